@@ -50,6 +50,15 @@ bool isTraditionalChinese(std::string_view territory, std::string_view modifier)
 
 }  // namespace
 
+LocaleEnvironment ReadLocaleEnvironment(const std::function<const char*(const char*)>& lookUp) {
+    const auto read = [&](const char* name) -> std::optional<std::string> {
+        const char* value = lookUp ? lookUp(name) : nullptr;
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+    return {.lcAll = read("LC_ALL"), .lcMessages = read("LC_MESSAGES"), .lang = read("LANG")};
+}
+
 std::string_view MessagesLocale(const LocaleEnvironment& environment) {
     for (const auto* value : {&environment.lcAll, &environment.lcMessages, &environment.lang}) {
         if (value->has_value() && !(*value)->empty()) return **value;

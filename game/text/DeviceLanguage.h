@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ struct LocaleEnvironment {
     std::optional<std::string> lcMessages = std::nullopt;
     std::optional<std::string> lang = std::nullopt;
 };
+
+// Fills the environment through `lookUp` (such as std::getenv): the three variables by name,
+// a null answer meaning unset.
+LocaleEnvironment ReadLocaleEnvironment(const std::function<const char*(const char*)>& lookUp);
 
 // The locale that decides the language of messages: LC_ALL, then LC_MESSAGES, then LANG.
 // Empty when none is set.

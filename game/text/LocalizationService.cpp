@@ -23,9 +23,33 @@ void LocalizationService::BeginRun() {
     _localization = std::string(DefaultLocalizationName);
 }
 
+namespace {
+
+// A language name comes from stored settings, which may be damaged: the resource must stay
+// inside the content folder.
+bool isSafeResourcePath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> LocalizationService::LoadResource(const std::filesystem::path& contentDir,
                                                              std::string_view path, engine::Log& log,
                                                              const TableTextLimits& limits) {
+    if (!isSafeResourcePath(path)) {
+        log.warning("Text table name " + std::string(path) + " is not a plain name; not read");
+        return std::nullopt;
+    }
     const std::filesystem::path file = contentDir / (std::string(path) + ".csv");
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ TEST(DeviceLanguageName, MessagesLocaleFollowsPrecedence) {
         {"C locale", {.lang = "C.UTF-8"}, "English"},
     };
     for (const Case& c : cases) EXPECT_EQ(DeviceLanguageName(c.environment), c.language) << c.name;
+}
+
+TEST(ReadLocaleEnvironment, AsksForTheThreeVariablesByName) {
+    const std::map<std::string, std::string> variables = {{"LC_MESSAGES", "tr_TR.UTF-8"}, {"LANG", ""}};
+    const LocaleEnvironment environment = ReadLocaleEnvironment([&](const char* name) -> const char* {
+        const auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+    });
+    EXPECT_EQ(environment.lcAll, std::nullopt);
+    EXPECT_EQ(environment.lcMessages, std::optional<std::string>("tr_TR.UTF-8"));
+    EXPECT_EQ(environment.lang, std::optional<std::string>(""));
+    EXPECT_EQ(DeviceLanguageName(environment), "Turkish");
 }
 
 TEST(PreferredLanguage, StoredNameWinsEvenWithoutATable) {

@@ -165,6 +165,30 @@ TEST_F(LocalizationServiceTest, ToolsReadTheCurrentTableAfresh) {
     EXPECT_FALSE(LocalizationService::GetLocalizationKeyValue(content, log).has_value());
 }
 
+TEST_F(LocalizationServiceTest, ResourcesOverTheLimitAreNotRead) {
+    std::vector<std::string> warnings;
+    log.setCapture([&](engine::LogLevel, std::string_view line) { warnings.emplace_back(line); });
+    const std::string path = "Localization/English";
+    EXPECT_TRUE(LocalizationService::LoadResource(content, path, log, {.maxBytes = 1024}).has_value());
+    EXPECT_FALSE(LocalizationService::LoadResource(content, path, log, {.maxBytes = 8}).has_value());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Text table Localization/English is larger than 8 bytes; not read");
+    EXPECT_FALSE(LocalizationService::LoadResource(content, "Localization/Klingon", log).has_value());
+    EXPECT_FALSE(LocalizationService::LoadResource(content, "Localization", log).has_value());
+}
+
+TEST_F(LocalizationServiceTest, StoredNamesCannotLeaveTheTableFolder) {
+    std::ofstream(content / "outside.csv") << "Key,Text\ncrashed,outside\n";
+    for (const char* name : {"../outside", "/../outside", "..", "a/../../outside", "a\\b", ""}) {
+        EXPECT_FALSE(LocalizationService::LoadResource(content, std::string("Localization/") + name, log).has_value())
+            << name;
+    }
+    store.values["localization"] = "../outside";
+    LocalizationService* service = LocalizationService::Instance(start());
+    EXPECT_EQ(service->Localization(), "English");
+    EXPECT_EQ(service->GetTextByKey("crashed"), "You crashed!");
+}
+
 TEST_F(LocalizationServiceTest, TranslateKeepsBackslashNAndParceNewLineBreaks) {
     engine::Runtime& rt = start();
     EXPECT_EQ(StringExtension::Translate(rt, "lines"), "One\\nTwo");
