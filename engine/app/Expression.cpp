@@ -20,15 +20,18 @@ constexpr std::array<std::pair<std::string_view, CompareOp>, 6> kOps{{
     {">", CompareOp::Greater},
 }};
 
-bool isOpChar(char c) { return c == '=' || c == '!' || c == '<' || c == '>'; }
-
 bool isFieldChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
 }
 
+bool isOpChar(char c) { return c == '=' || c == '!' || c == '<' || c == '>'; }
+
+// "active Canvas/Panel" is a check, but "active == true" compares a state field of that name.
 bool startsWithWord(std::string_view text, std::string_view word) {
-    return text.size() > word.size() && text.substr(0, word.size()) == word &&
-           (text[word.size()] == ' ' || text[word.size()] == '\t');
+    if (text.size() <= word.size() || text.substr(0, word.size()) != word) return false;
+    if (text[word.size()] != ' ' && text[word.size()] != '\t') return false;
+    std::string_view rest = trimSpaces(text.substr(word.size()));
+    return rest.empty() || !isOpChar(rest.front());
 }
 
 ExpressionParse fail(std::string message) {
