@@ -18,12 +18,16 @@ struct FieldComparison {
     std::vector<std::string> field;
     CompareOp op = CompareOp::Equal;
     nlohmann::json value;  // a number, a string or a boolean
+
+    bool operator==(const FieldComparison&) const = default;
 };
 
 // `active PATH` / `inactive PATH`: asks the host about an object of the scene.
 struct ActivityCheck {
     std::string path;
     bool wantActive = true;
+
+    bool operator==(const ActivityCheck&) const = default;
 };
 
 using Expression = std::variant<FieldComparison, ActivityCheck>;
