@@ -152,6 +152,27 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return store;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::openExisting(const std::filesystem::path& file, Log& log,
+                                                           std::string& error) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        error = "no settings store at " + file.string();
+        return nullptr;
+    }
+    std::string reason;
+    sqlite3* db = openUsable(file, reason);
+    if (!db) {
+        error = "settings store " + file.string() + " is not a usable database (" + reason + ")";
+        return nullptr;
+    }
+    std::unique_ptr<SettingsStore> store(new SettingsStore(db, true, log));
+    if (!store->prepare()) {
+        error = "settings store " + file.string() + " cannot be read";
+        return nullptr;
+    }
+    return store;
+}
+
 SettingsStore::SettingsStore(sqlite3* db, bool persistent, Log& log)
     : db_(db), persistent_(persistent), log_(log), statements_(std::make_unique<Statements>()) {}
 

@@ -24,6 +24,10 @@ public:
     // When even a fresh file cannot be made, the store lives in memory for this run (another
     // warning), so the result is never null.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, Log& log);
+    // For tools that inspect a player's store: opens only a file that exists and is usable,
+    // never moves anything aside; null with the reason otherwise.
+    static std::unique_ptr<SettingsStore> openExisting(const std::filesystem::path& file, Log& log,
+                                                       std::string& error);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
