@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built savetool through every command and every kind of bad input.
 set -u
-tool=$1
+tool=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -158,6 +158,25 @@ TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
     store->flush();
 }
 
+TEST_F(SettingsStoreTest, OpenExistingNeverCreatesOrMovesAside) {
+    std::string error;
+    EXPECT_EQ(engine::SettingsStore::openExisting(file(), logs.log, error), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_NE(error.find("no settings store"), std::string::npos);
+
+    std::ofstream(file(), std::ios::binary) << std::string(3000, 'z');
+    error.clear();
+    EXPECT_EQ(engine::SettingsStore::openExisting(file(), logs.log, error), nullptr);
+    EXPECT_NE(error.find("not a usable database"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(file()), 3000u);
+
+    std::filesystem::remove(file());
+    open()->setInt("k", 4);
+    auto existing = engine::SettingsStore::openExisting(file(), logs.log, error);
+    ASSERT_NE(existing, nullptr);
+    EXPECT_EQ(existing->getInt("k"), 4);
+}
+
 // Every write that returned before the process was killed must be found afterwards.
 TEST_F(SettingsStoreTest, EveryCompletedWriteSurvivesKillNine) {
     int reports[2];
