@@ -48,7 +48,7 @@ public:
     virtual ~AutomationHost() = default;
 
     // The state line: scene, mode, coins, flags, panel shown... as one JSON object.
-    virtual nlohmann::json state() = 0;
+    virtual nlohmann::ordered_json state() = 0;
     virtual ObjectActivity activity(const std::string& path) = 0;
 
     // click = press + release on the same button in one gap between frames.
@@ -78,6 +78,8 @@ public:
 
     // Length of the frame that just ran, in seconds, unscaled by the game's time scale.
     virtual double frameTimeSeconds() = 0;
+    // The same frame in game time (scaled; 0 while paused): what `wait Ns` counts.
+    virtual double gameFrameSeconds() = 0;
 };
 
 }  // namespace engine

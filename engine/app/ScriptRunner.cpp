@@ -19,9 +19,12 @@ struct Overload : F... {
 template <class... F>
 Overload(F...) -> Overload<F...>;
 
+// Object names and texts come from content files; bad UTF-8 in them must not throw.
 std::string dumpJson(const nlohmann::json& value) {
-    // Object names and texts come from content files; bad UTF-8 in them must not throw.
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+std::string dumpJson(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool valuesMatch(const nlohmann::json& actual, const nlohmann::json& expected) {
@@ -84,7 +87,7 @@ ScriptRunner::StepResult ScriptRunner::failStep(const ScriptLine& line, const st
     return StepResult::Failed;
 }
 
-void ScriptRunner::print(const nlohmann::json& object) {
+void ScriptRunner::print(const nlohmann::ordered_json& object) {
     if (output_.out) output_.out(dumpJson(object));
 }
 
@@ -95,6 +98,7 @@ ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
     auto activity = [&](const std::string& path) { return host_.activity(path); };
     framesLeft_ = 0;
     elapsedSeconds_ = 0;
+    elapsedGameSeconds_ = 0;
 
     return std::visit(
         Overload{
@@ -104,7 +108,7 @@ ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
             },
             [&](const WaitSecondsStep&) { return StepResult::Wait; },
             [&](const UntilStep& step) {
-                return evaluate(step.condition, host_.state(), activity) ? StepResult::Next : StepResult::Wait;
+                return evaluate(step.condition, nlohmann::json(host_.state()), activity) ? StepResult::Next : StepResult::Wait;
             },
             [&](const ClickStep& step) { return check(host_.click(step.path)); },
             [&](const PressStep& step) { return check(host_.press(step.path)); },
@@ -132,7 +136,8 @@ ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
             [&](const TreeStep& step) {
                 HostLines tree = host_.tree(step.path);
                 if (!tree.ok()) return failStep(line, tree.error);
-                print({{"path", step.path}, {"tree", tree.lines}});
+                // One line per object, each already a JSON object.
+                for (const std::string& text : tree.lines) output_.out(text);
                 return StepResult::Next;
             },
             [&](const ScreenshotStep& step) { return check(host_.screenshot(step.file)); },
@@ -158,18 +163,20 @@ ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
 // Called on every tick after the first while a step waits: one frame has run since.
 ScriptRunner::StepResult ScriptRunner::resume(const ScriptLine& line) {
     elapsedSeconds_ += sanitizedFrameTime(host_.frameTimeSeconds());
+    elapsedGameSeconds_ += sanitizedFrameTime(host_.gameFrameSeconds());
     if (std::holds_alternative<WaitFramesStep>(line.step)) {
         return --framesLeft_ > 0 ? StepResult::Wait : StepResult::Next;
     }
     if (const auto* wait = std::get_if<WaitSecondsStep>(&line.step)) {
-        return elapsedSeconds_ + kTimeSlackSeconds >= wait->seconds ? StepResult::Next : StepResult::Wait;
+        // Game time: a paused game waits in frames instead.
+        return elapsedGameSeconds_ + kTimeSlackSeconds >= wait->seconds ? StepResult::Next : StepResult::Wait;
     }
     if (const auto* until = std::get_if<UntilStep>(&line.step)) {
-        nlohmann::json state = host_.state();
+        nlohmann::json state(host_.state());
         if (evaluate(until->condition, state, [&](const std::string& path) { return host_.activity(path); }))
             return StepResult::Next;
         if (elapsedSeconds_ + kTimeSlackSeconds < until->timeoutSeconds) return StepResult::Wait;
-        std::string message = "timed out after " + dumpJson(until->timeoutSeconds) + " s waiting for " +
+        std::string message = "timed out after " + dumpJson(nlohmann::json(until->timeoutSeconds)) + " s waiting for " +
                               until->conditionText;
         if (const auto* comparison = std::get_if<FieldComparison>(&until->condition))
             message += " (" + describeField(*comparison, state) + ")";
@@ -185,7 +192,7 @@ ScriptRunner::StepResult ScriptRunner::resume(const ScriptLine& line) {
             return failStep(line, "autopilot failed: " + status.message);
         if (elapsedSeconds_ + kTimeSlackSeconds < autopilot->timeoutSeconds) return StepResult::Wait;
         host_.stopAutopilot();
-        return failStep(line, "autopilot did not finish within " + dumpJson(autopilot->timeoutSeconds) + " s");
+        return failStep(line, "autopilot did not finish within " + dumpJson(nlohmann::json(autopilot->timeoutSeconds)) + " s");
     }
     return StepResult::Next;
 }

@@ -48,7 +48,7 @@ private:
     StepResult start(const ScriptLine& line);
     StepResult resume(const ScriptLine& line);
     StepResult failStep(const ScriptLine& line, const std::string& message);
-    void print(const nlohmann::json& object);
+    void print(const nlohmann::ordered_json& object);
 
     std::vector<ScriptLine> lines_;
     AutomationHost& host_;
@@ -61,6 +61,7 @@ private:
     bool waiting_ = false;
     long long framesLeft_ = 0;
     double elapsedSeconds_ = 0;
+    double elapsedGameSeconds_ = 0;
 };
 
 }  // namespace engine

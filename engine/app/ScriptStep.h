@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// One typed step per script line. Times are seconds of frame time (the fixed 1/60 s in
-// headless runs), so a paused game (time scale 0) still lets `wait 1s` and timeouts run out.
+// One typed step per script line. `wait Ns` counts game time (it does not run out while the
+// game is paused: wait in frames then); timeouts count frame time (the fixed 1/60 s in headless
+// runs), so a paused game still lets a timeout run out.
 struct WaitFramesStep {
     long long frames = 0;
 
