@@ -23,16 +23,19 @@ ObjectActivity RuntimeAutomationHost::activity(const std::string& path) {
 }
 
 HostResult RuntimeAutomationHost::click(const std::string& path) {
+    if (!runtime_.findByPath(path)) return HostResult::failure("no object " + path);
     UiAutomation* u = ui(runtime_);
     if (!u || !u->click) return HostResult::failure(kNoUi);
     return u->click(path);
 }
 HostResult RuntimeAutomationHost::press(const std::string& path) {
+    if (!runtime_.findByPath(path)) return HostResult::failure("no object " + path);
     UiAutomation* u = ui(runtime_);
     if (!u || !u->press) return HostResult::failure(kNoUi);
     return u->press(path);
 }
 HostResult RuntimeAutomationHost::release(const std::string& path) {
+    if (!runtime_.findByPath(path)) return HostResult::failure("no object " + path);
     UiAutomation* u = ui(runtime_);
     if (!u || !u->release) return HostResult::failure(kNoUi);
     return u->release(path);
