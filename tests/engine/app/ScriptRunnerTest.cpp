@@ -184,6 +184,18 @@ TEST(ScriptRunner, PlaysScriptsAgainstAHost) {
     }
 }
 
+TEST(ScriptRunner, TimeoutMessageShortensALargeValue) {
+    FakeHost host;
+    host.stateAt = [](int) { return nlohmann::json{{"levels", std::vector<int>(500, 7)}}; };
+    PlayResult run = play("until levels == 1 timeout 0.05s", host);
+    ASSERT_EQ(run.errors.size(), 1u);
+    const std::string& message = run.errors[0];
+    EXPECT_EQ(message.rfind("script:1: timed out after 0.05 s waiting for levels == 1 (levels is [7,7,", 0), 0u)
+        << message;
+    EXPECT_EQ(message.substr(message.size() - 4), "...)");
+    EXPECT_LT(message.size(), 300u);
+}
+
 TEST(ScriptRunner, KeepsItsExitOnceReached) {
     FakeHost host;
     ScriptParse parsed = parseScript("click A\nclick Canvas/Missing\nclick B");
