@@ -20,7 +20,12 @@ bool parseUnsigned(std::string_view text, std::uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
 
 enum class Kind { Flag, Text, Unsigned, Pixels, Level };
 
@@ -34,7 +39,7 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"--headless", Kind::Flag, "", "no window, no audio device; fixed 1/60 s frames, as fast as possible"},
     {"--data-dir", Kind::Text, "DIR", "folder for saved games and settings"},
-    {"--content-dir", Kind::Text, "DIR", "folder of the game's content (default: the built-in path)"},
+    {"--content-dir", Kind::Text, "DIR", "folder of the game's content (default: "},
     {"--script", Kind::Text, "FILE", "run an automation script; - reads it from standard input"},
     {"--frames", Kind::Unsigned, "N", "quit after N frames"},
     {"--seed", Kind::Unsigned, "N", "seed of every random choice, for repeatable runs"},
@@ -92,14 +97,23 @@ std::string apply(const OptionSpec& spec, std::string_view value, AppOptions& op
 
 }  // namespace
 
-std::string usageText() {
+std::string usageText(std::string_view defaultContentDir) {
     std::string text = "Usage: game [options]\n\nOptions:\n";
     for (const OptionSpec& spec : kOptions) {
         std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        if (!spec.valueName.empty()) {
+            left += ' ';
+            left += spec.valueName;
+        }
         if (left.size() < 24) left.resize(24, ' ');
         else left += "  ";
-        text += left + std::string(spec.help) + "\n";
+        text += left;
+        text += spec.help;
+        if (spec.name == "--content-dir") {
+            text += defaultContentDir;
+            text += ')';
+        }
+        text += '\n';
     }
     text += "\nExit status: 0 on success, 1 when a script step fails, 2 for a bad command line.\n";
     return text;
@@ -110,7 +124,7 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args, std::
         if (arg == "--help" || arg == "-h") {
             CommandLineResult help;
             help.action = CommandLineAction::ShowHelp;
-            help.message = usageText();
+            help.message = usageText(defaultContentDir);
             return help;
         }
     }

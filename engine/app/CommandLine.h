@@ -27,7 +27,7 @@ struct CommandLineResult {
 CommandLineResult parseCommandLine(std::span<const std::string_view> args, std::string_view defaultContentDir);
 CommandLineResult parseCommandLine(int argc, const char* const* argv, std::string_view defaultContentDir);
 
-std::string usageText();
+std::string usageText(std::string_view defaultContentDir);
 
 inline constexpr int kMaxWindowPixels = 16384;
 

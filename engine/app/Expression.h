@@ -49,7 +49,7 @@ using ActivityQuery = std::function<ObjectActivity(const std::string& path)>;
 // Numbers compare as doubles; strings and booleans by equality. A field that is missing, or
 // whose type differs from the literal's, makes every comparison false except !=, which holds:
 // the state simply is not equal to the literal. So `until coins > 0` keeps waiting while the
-// state has no coins, and `until coins != 0` would stop at once.
+// state has no coins, while `until coins != 0` stops at once on such a state.
 // `active` holds only for an object that exists and is active; `inactive` holds for an object
 // that is inactive or absent (a destroyed panel is no longer shown).
 bool evaluate(const Expression& expression, const nlohmann::json& state, const ActivityQuery& activity);

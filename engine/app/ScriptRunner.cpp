@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-// Accumulated frame times drift (ninety 1/60 s frames sum to a hair under 1.5 s), so a wait
-// ends when it is within this of its length.
+// Accumulated frame times drift (ninety 1/60 s frames may sum to a hair under 1.5 s), so a
+// wait ends when it is within this of its length.
 constexpr double kTimeSlackSeconds = 1e-9;
 
 template <class... F>
@@ -41,7 +41,12 @@ std::string describeField(const FieldComparison& comparison, const nlohmann::jso
     std::string name;
     for (const std::string& segment : comparison.field) name += (name.empty() ? "" : ".") + segment;
     const nlohmann::json* value = findField(state, comparison.field);
-    return value == nullptr ? "the state has no " + name : name + " is " + dumpJson(*value);
+    if (value == nullptr) return "the state has no " + name;
+    // A field may hold a whole object; one error line should stay readable.
+    constexpr std::size_t kMaxShownBytes = 200;
+    std::string shown = dumpJson(*value);
+    if (shown.size() > kMaxShownBytes) shown = shown.substr(0, kMaxShownBytes) + "...";
+    return name + " is " + shown;
 }
 
 double sanitizedFrameTime(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }

@@ -25,6 +25,12 @@ struct ScriptOutput {
 // tick() before every frame: the runner carries out steps until one has to wait for frames
 // (wait, until, autopilot) or the script ends, and remembers where it is. Once it has returned
 // an exit it keeps returning it. The host must outlive the runner.
+//
+//     for (;;) {
+//         RunStatus status = runner.tick();
+//         if (status != RunStatus::Continue) return exitCodeOf(status);
+//         runOneFrame();
+//     }
 class ScriptRunner {
 public:
     ScriptRunner(std::vector<ScriptLine> lines, AutomationHost& host, ScriptOutput output);

@@ -121,9 +121,10 @@ TEST(CommandLine, HelpShowsEveryOptionAndWinsOverMistakes) {
         CommandLineResult result = parse(args);
         EXPECT_EQ(result.action, CommandLineAction::ShowHelp);
         EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_EQ(result.message, usageText());
+        EXPECT_EQ(result.message, usageText("/repo/content"));
     }
-    std::string usage = usageText();
+    std::string usage = usageText("/repo/content");
+    EXPECT_NE(usage.find("(default: /repo/content)"), std::string::npos);
     for (const char* option : {"--headless", "--data-dir DIR", "--content-dir DIR", "--script FILE", "--frames N",
                                "--seed N", "--log-level LEVEL", "--width W", "--height H", "--fullscreen", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <sstream>
 
 namespace engine {
@@ -222,6 +224,45 @@ TEST(ScriptSource, ReadsStandardInputForDashAndRefusesMissingOrHugeFiles) {
     source = readScriptSource("-", huge);
     EXPECT_FALSE(source.ok());
     EXPECT_TRUE(source.text.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Scrambled steps (words of real steps mixed with quotes, brackets, operators and stray bytes)
+// must each come back as a step or as an error naming their line; never a crash or a silent
+// drop. Run under the sanitizers, this is where an off-by-one in the tokenizer shows up.
+TEST(Script, ScrambledLinesParseOrFailWithTheirLineNumber) {
+    const std::string_view pieces[] = {
+        "wait", "until", "click", "press", "release", "pointer", "key", "tilt", "get", "expect", "state",
+        "tree", "screenshot", "autopilot", "text", "language", "quit", "timeout", "active", "inactive",
+        "down", "up", "drag", "1", "-2.5", "1.5s", "0s", "\"", "\"a b\"", "\\", "\\\"", "[", "]", "[1]",
+        "/", "//", "Canvas/List/Cell[1]", "==", "!=", "<", ">=", "=", "Text.text", ".", "true", "null",
+        "#", "\t", " ", "\xff", "\xc3", "1e999", "nan", "{", "}",
+    };
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 8);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        for (int n = length(random); n > 0; --n) {
+            line += pieces[pick(random)];
+            if (random() % 3 != 0) line += ' ';
+        }
+        ScriptParse parsed = parseScript("wait 1\n" + line + "\n");
+        std::size_t first = line.find_first_not_of(" \t");
+        bool blankOrComment = first == std::string::npos || line[first] == '#';
+        if (parsed.ok()) {
+            EXPECT_EQ(parsed.lines.size(), blankOrComment ? 1u : 2u) << line;
+        } else {
+            EXPECT_FALSE(blankOrComment) << line;
+            EXPECT_EQ(parsed.error.lineNumber, 2) << line;
+            EXPECT_FALSE(parsed.error.message.empty()) << line;
+        }
+    }
 }
 
 }  // namespace
