@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/text/DeviceLanguage.h"
-#include "game/text/LocalizationSettings.h"
+#include "engine/prefs/SettingsStore.h"
 #include "game/text/TextLookup.h"
 
 namespace game {
@@ -100,13 +100,14 @@ void LocalizationService::SetLocalizationProperty(std::string_view name) {
 std::string LocalizationService::GetLocalization() const {
     const engine::Runtime& rt = runtime();
     std::optional<std::string> stored;
-    if (const auto* settings = rt.service<LocalizationSettings>()) stored = settings->storedLocalization();
+    const engine::SettingsStore* settings = rt.service<engine::SettingsStore>();
+    if (settings && settings->has(kLocalizationSetting)) stored = settings->getString(kLocalizationSetting);
     const LocaleEnvironment* environment = rt.service<LocaleEnvironment>();
     return PreferredLanguage(stored, environment ? *environment : LocaleEnvironment{});
 }
 
 void LocalizationService::SetLocalization(std::string_view name) {
-    if (auto* settings = runtime().service<LocalizationSettings>()) settings->storeLocalization(name);
+    if (auto* settings = runtime().service<engine::SettingsStore>()) settings->setString(kLocalizationSetting, name);
 }
 
 bool LocalizationService::LoadLocalizeFileHelper() { return catalog_ && catalog_->loadCurrentTable(); }

@@ -20,12 +20,14 @@ namespace game {
 
 // The text service: the current language's table, lookups by key, the language switch with
 // its change notification, and the remembered language. Created on the first lookup and kept
-// across scene loads. It reads from the runtime, when provided: LocalizationSettings (the
-// stored language) and LocaleEnvironment (the desktop's locale, for the first start).
+// across scene loads. It reads from the runtime, when provided: the settings store (the
+// language last set, "localization") and LocaleEnvironment (the desktop's locale, for the
+// first start). Without a store it simply remembers nothing.
 // Tables are files "<content>/Localization/<Language>.csv".
 class LocalizationService : public SingletonComponent<LocalizationService> {
 public:
     static constexpr std::string_view DefaultLocalizationName = "English";
+    static constexpr std::string_view kLocalizationSetting = "localization";
     static inline std::string LocalizationPath = "Localization/";
     // Name of the language in force; English until the service starts.
     static inline std::string _localization = "English";

@@ -11,19 +11,12 @@
 
 #include "engine/core/Runtime.h"
 #include "game/text/DeviceLanguage.h"
-#include "game/text/LocalizationSettings.h"
+#include "engine/prefs/SettingsStore.h"
 #include "game/text/StringExtension.h"
+#include "game/text/TextModule.h"
 
 namespace game {
 namespace {
-
-// The settings store's shape, in memory.
-struct MemoryStore {
-    std::map<std::string, std::string> values;
-    bool has(const std::string& key) const { return values.contains(key); }
-    std::string getString(const std::string& key) const { return values.at(key); }
-    void setString(const std::string& key, const std::string& value) { values[key] = value; }
-};
 
 class LocalizationServiceTest : public ::testing::Test {
 protected:
@@ -36,9 +29,11 @@ protected:
         writeTable("English", "Key,Text\ncrashed,You crashed!\ntimeIsUp,Time is up!\nlines,One\\nTwo\n");
         writeTable("Turkish", "Key,Text\ncrashed,Kaza yaptın!\ntimeIsUp,Süre doldu!\n");
         log.setQuiet(true);
+        store = engine::SettingsStore::open(content / "settings.db", log);
     }
     void TearDown() override {
         runtime.reset();
+        store.reset();
         std::filesystem::remove_all(content);
         LocalizationService::BeginRun();
     }
@@ -53,15 +48,14 @@ protected:
     engine::Runtime& start() {
         runtime = makeRuntime(content);
         LocalizationService::Register(runtime->types());
-        runtime->provide<LocalizationSettings>(&settings);
+        runtime->provide(store.get());
         runtime->provide(&locale);
         return *runtime;
     }
 
     std::filesystem::path content;
     engine::Log log;
-    MemoryStore store;
-    StoreLocalizationSettings<MemoryStore> settings{store};
+    std::unique_ptr<engine::SettingsStore> store;
     LocaleEnvironment locale;
     std::unique_ptr<engine::Runtime> runtime;
 };
@@ -77,13 +71,13 @@ TEST_F(LocalizationServiceTest, FirstLookupCreatesAKeptServiceInTheDeviceLanguag
     EXPECT_EQ(service->Localization(), "Turkish");
     EXPECT_EQ(LocalizationService::LocalizationFilePath(), "Localization/Turkish");
     EXPECT_EQ(service->GetTextByKey("crashed"), "Kaza yaptın!");
-    EXPECT_EQ(store.values.at("localization"), "Turkish");
+    EXPECT_EQ(store->getString("localization"), "Turkish");
     EXPECT_EQ(rt.roots().size(), 1u);
 }
 
 TEST_F(LocalizationServiceTest, StoredLanguageWinsOverTheDevice) {
     locale.lang = "tr_TR.UTF-8";
-    store.values["localization"] = "English";
+    store->setString("localization", "English");
     LocalizationService* service = LocalizationService::Instance(start());
     EXPECT_EQ(service->GetTextByKey("crashed"), "You crashed!");
 }
@@ -93,7 +87,31 @@ TEST_F(LocalizationServiceTest, DeviceLanguageWithoutTableStartsInEnglishAndIsRe
     LocalizationService* service = LocalizationService::Instance(start());
     EXPECT_EQ(service->Localization(), "English");
     EXPECT_EQ(service->GetTextByKey("crashed"), "You crashed!");
-    EXPECT_EQ(store.values.at("localization"), "German");
+    EXPECT_EQ(store->getString("localization"), "German");
+}
+
+TEST_F(LocalizationServiceTest, WorksWithoutAStoreOrLocale) {
+    runtime = makeRuntime(content);
+    LocalizationService::Register(runtime->types());
+    LocalizationService* service = LocalizationService::Instance(*runtime);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->Localization(), "English");
+    service->SetLocalizationProperty("Turkish");
+    EXPECT_EQ(service->GetTextByKey("crashed"), "Kaza yaptın!");
+}
+
+TEST_F(LocalizationServiceTest, ModuleRegistrationGivesTheServiceTheDesktopLocale) {
+    runtime = makeRuntime(content);
+    RegisterTextModule(*runtime, [](const char* name) -> const char* {
+        return std::string_view(name) == "LANG" ? "tr_TR.UTF-8" : nullptr;
+    });
+    ASSERT_NE(runtime->types().find("LocalizationService"), nullptr);
+    LocalizationService* service = LocalizationService::Instance(*runtime);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->GetTextByKey("crashed"), "Kaza yaptın!");
+    // Bound by name, as a scene's button would be.
+    EXPECT_TRUE(runtime->callOperation(*service, "LoadDefault"));
+    EXPECT_EQ(service->GetTextByKey("crashed"), "You crashed!");
 }
 
 TEST_F(LocalizationServiceTest, SwitchNotifiesSubscribersAndFallsBack) {
@@ -107,7 +125,7 @@ TEST_F(LocalizationServiceTest, SwitchNotifiesSubscribersAndFallsBack) {
     // The fallback to English notifies once on its own, then once for the request.
     EXPECT_EQ(seen, (std::vector<std::string>{"You crashed!", "You crashed!"}));
     EXPECT_EQ(service->Localization(), "English");
-    EXPECT_EQ(store.values.at("localization"), "ChineseTraditional");
+    EXPECT_EQ(store->getString("localization"), "ChineseTraditional");
     service->OnChangeLocalization.remove(token);
     seen.clear();
     service->LoadDefault();
@@ -183,7 +201,7 @@ TEST_F(LocalizationServiceTest, StoredNamesCannotLeaveTheTableFolder) {
         EXPECT_FALSE(LocalizationService::LoadResource(content, std::string("Localization/") + name, log).has_value())
             << name;
     }
-    store.values["localization"] = "../outside";
+    store->setString("localization", "../outside");
     LocalizationService* service = LocalizationService::Instance(start());
     EXPECT_EQ(service->Localization(), "English");
     EXPECT_EQ(service->GetTextByKey("crashed"), "You crashed!");
@@ -199,8 +217,8 @@ TEST_F(LocalizationServiceTest, TranslateKeepsBackslashNAndParceNewLineBreaks) {
 TEST_F(LocalizationServiceTest, ShippedTablesLoadThroughTheService) {
     runtime = makeRuntime(PARKLINE_CONTENT_DIR);
     LocalizationService::Register(runtime->types());
-    store.values["localization"] = "Turkish";
-    runtime->provide<LocalizationSettings>(&settings);
+    store->setString("localization", "Turkish");
+    runtime->provide(store.get());
     LocalizationService* service = LocalizationService::Instance(*runtime);
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->GetTextByKey("redLight"), "Kırmızı ışıkta geçtin!");
