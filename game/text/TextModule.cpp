@@ -6,6 +6,7 @@
 #include "engine/core/System.h"
 #include "game/text/DeviceLanguage.h"
 #include "game/text/LocalizationService.h"
+#include "game/text/UILocalization.h"
 
 namespace game {
 namespace {
@@ -23,6 +24,8 @@ public:
 void RegisterTextModule(engine::Runtime& runtime, const std::function<const char*(const char*)>& lookUp) {
     LocalizationService::BeginRun();
     LocalizationService::Register(runtime.types());
+    UILocalization::Register(runtime.types());
+    UILocalizationKeys::Register(runtime.types());
     DeviceLocale& locale = runtime.addSystem(std::make_unique<DeviceLocale>(ReadLocaleEnvironment(lookUp)));
     runtime.provide(&locale.environment);
 }
