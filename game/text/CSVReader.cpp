@@ -86,7 +86,8 @@ std::string CSVReader::CollapseDoubledQuotes(std::string_view cell) {
 
 CsvGrid CSVReader::SplitCsvGrid(std::string_view text) {
     CsvGrid grid;
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) return grid;
+    // Offsets and cell counts are 32-bit; a line can hold at most one cell per byte plus one.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() / 2) return grid;
     std::size_t lineStart = 0;
     while (true) {
         const std::size_t lineEnd = text.find('\n', lineStart);

@@ -22,7 +22,7 @@ public:
     static std::vector<std::string> SplitCsvLine(std::string_view line);
 
     // Lines split at LF (a trailing LF gives a last, empty line); every cell has each pair of
-    // doubled quotes replaced by one quote. Text over 4 GiB gives an empty grid.
+    // doubled quotes replaced by one quote. Text over 2 GiB gives an empty grid.
     static CsvGrid SplitCsvGrid(std::string_view text);
 
     // Left-to-right, non-overlapping: three quotes become two.

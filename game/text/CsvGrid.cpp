@@ -14,7 +14,7 @@ std::size_t CsvGrid::cellsInRow(std::size_t row) const {
     return end - rowStarts_[row];
 }
 
-void CsvGrid::beginRow() { rowStarts_.push_back(cells_.size()); }
+void CsvGrid::beginRow() { rowStarts_.push_back(static_cast<std::uint32_t>(cells_.size())); }
 
 void CsvGrid::appendCell(std::string_view text) {
     if (rowStarts_.empty()) beginRow();

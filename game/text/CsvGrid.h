@@ -34,7 +34,7 @@ private:
     };
     std::string text_;
     std::vector<Span> cells_;
-    std::vector<std::size_t> rowStarts_;
+    std::vector<std::uint32_t> rowStarts_;
     std::size_t width_ = 0;
 };
 

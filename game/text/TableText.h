@@ -19,8 +19,9 @@ struct TableText {
 };
 
 struct TableTextLimits {
-    // The real tables are a few kilobytes; anything near this is not a text table.
-    std::size_t maxBytes = 8u * 1024u * 1024u;
+    // The real tables are a few kilobytes; hundreds of times that is not a text table. At this
+    // size the worst table (a million short lines) peaks under 30 MB while read.
+    std::size_t maxBytes = 2u * 1024u * 1024u;
 };
 
 // Drops a leading UTF-8 byte-order mark and replaces every maximal invalid subsequence with

@@ -106,7 +106,7 @@ TEST_F(TextCatalogTest, DamagedTablesAreRepairedOrRefused) {
     EXPECT_NE(logged[0].second.find("Localization/Turkish"), std::string::npos);
 
     // Too large to be a table: treated as absent, so the English fallback applies.
-    resources["Localization/Huge"] = std::string(9u * 1024u * 1024u, 'a');
+    resources["Localization/Huge"] = std::string(TableTextLimits{}.maxBytes + 1, 'a');
     logged.clear();
     catalog.setLocalization("Huge");
     EXPECT_EQ(catalog.localization(), "English");
