@@ -201,3 +201,38 @@ TEST_F(SavedRecordsTest, UnreadableRecordsGiveTheDefaultAndAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bounded random damage to valid record texts: the readers always give an answer, and what
+// they accept writes out again as text they accept.
+TEST(RecordReaders, RandomDamageNeverCrashes) {
+    std::mt19937 random(31337);
+    const std::string seeds[] = {
+        GameData{.playerCoin = 1500000}.toJson(),
+        CarDataSlots{.rims = std::vector<bool>(8, true)}.toJson(),
+    };
+    const std::string pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "true", "-1", "1e400", "\\u0000", "\xff", " "};
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = seeds[round % 2];
+        for (int edits = 1 + int(random() % 5); edits > 0; --edits) {
+            std::size_t at = random() % (text.size() + 1);
+            const std::string& piece = pieces[random() % std::size(pieces)];
+            if (random() % 2)
+                text.insert(at, piece);
+            else
+                text.erase(at, 1 + random() % 4);
+        }
+        std::string error;
+        if (auto data = GameData::fromJson(text, error)) {
+            ASSERT_TRUE(GameData::fromJson(data->toJson(), error)) << text;
+        } else {
+            ASSERT_FALSE(error.empty());
+        }
+        if (auto slots = CarDataSlots::fromJson(text, error)) {
+            ASSERT_EQ(CarDataSlots::fromJson(slots->toJson(), error), slots) << text;
+        }
+    }
+}
+
+}  // namespace
