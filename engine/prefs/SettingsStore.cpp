@@ -273,7 +273,15 @@ void SettingsStore::remove(std::string_view key) {
 
 void SettingsStore::flush() {
     if (!persistent_) return;
-    // A full checkpoint syncs the log, copies it into the database file and syncs that too.
+    // Every committed write is already in the write-ahead log, and whatever has left the log
+    // for the database file was synced on the way; so one sync of the log makes them all
+    // durable. That is half the disk waits of a full checkpoint, and saves flush after every
+    // record.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+        return;
+    // No log open (nothing written yet) or the sync failed: a full checkpoint syncs both files.
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
         reportFailure("flush");
 }
