@@ -62,6 +62,9 @@ sqlite3* openUsable(const std::filesystem::path& file, std::string& reason) {
         return nullptr;
     }
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    // The file may come from anywhere: its schema gets no say in what our statements run.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* raw = nullptr;
     bool ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &raw, nullptr) == SQLITE_OK;
