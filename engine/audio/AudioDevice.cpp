@@ -97,10 +97,10 @@ VoiceId AudioDevice::play(const ClipPtr& clip, const PlayDef& def) {
     return mixer_->play(clip, def);
 }
 
-void AudioDevice::playOneShot(const ClipPtr& clip, float volume, float pitch) {
+VoiceId AudioDevice::playOneShot(const ClipPtr& clip, float volume, float pitch) {
     const PlayDef def{.volume = volume, .pitch = pitch, .loop = false};
     record(clip, def, true);
-    mixer_->play(clip, def);
+    return mixer_->play(clip, def);
 }
 
 void AudioDevice::update(double dtSeconds) {

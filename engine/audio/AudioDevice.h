@@ -50,8 +50,9 @@ public:
     const std::string& driverName() const { return driverName_; }
 
     VoiceId play(const ClipPtr& clip, const PlayDef& def = {});
-    // Fire and forget: no handle, cannot be stopped except by stopAll().
-    void playOneShot(const ClipPtr& clip, float volume = 1.0f, float pitch = 1.0f);
+    // Recorded as a one-shot; the id may be dropped (fire and forget) or kept to cut the sound
+    // short when its source goes away.
+    VoiceId playOneShot(const ClipPtr& clip, float volume = 1.0f, float pitch = 1.0f);
     bool stop(VoiceId id) { return mixer_->stop(id); }
     void stopAll() { mixer_->stopAll(); }
     bool isPlaying(VoiceId id) const { return mixer_->isPlaying(id); }
