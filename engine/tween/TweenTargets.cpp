@@ -10,10 +10,7 @@ namespace {
 
 // Every transform tween keeps the object by handle: a raw pointer would dangle after the
 // object is destroyed, the handle just reads as empty.
-TweenDef guarded(TweenDef def, const Handle<Object>& target) {
-    def.alive = [target, inner = std::move(def.alive)] { return static_cast<bool>(target) && (!inner || inner()); };
-    return def;
-}
+TweenDef guarded(TweenDef def, const Handle<Object>& target) { return aliveWhile(std::move(def), target); }
 
 template <class F>
 auto onTarget(const Handle<Object>& target, F apply) {

@@ -2,10 +2,22 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
+
+// Adds "and the target still exists" to a definition's alive check, for tweens of anything
+// reached through a handle (a widget's anchored position, a component's field). The setter
+// should read the target through the same handle.
+template <class T>
+TweenDef aliveWhile(TweenDef def, Handle<T> target) {
+    def.alive = [target = std::move(target), inner = std::move(def.alive)] {
+        return static_cast<bool>(target) && (!inner || inner());
+    };
+    return def;
+}
 
 // Tweens of a scene object's transform. Each starts from the current value, keeps a handle to
 // the object and ends silently once the object is destroyed (def.alive is combined with that

@@ -83,6 +83,20 @@ TEST_F(TweenDriverTest, ADestroyedTargetEndsItsTweenWithoutCompletion) {
     EXPECT_FLOAT_EQ(other.transform().localScale.x, 1.1f);
 }
 
+TEST_F(TweenDriverTest, AliveWhileGuardsAnyHandledTarget) {
+    Object& hud = runtime_->createObject("Hud");
+    auto& watcher = hud.addComponent<ScaleWatcher>();
+    Handle<ScaleWatcher> target(watcher);
+    int steps = 0;
+    tweens().tween(0.0f, 1.0f, [target, &steps](float v) { ++steps; target->seen.push_back(v); },
+                   aliveWhile(TweenDef{.durationSeconds = 1.0f}, target));
+    frames(2);
+    runtime_->destroy(watcher);
+    frames(3);  // the setter would dereference an empty handle if it ran
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
 TEST_F(TweenDriverTest, ASpinAboutTheVerticalAxisRestartsEachTurn) {
     Object& marker = runtime_->createObject("Checkpoint");
     marker.transform().setLocalEulerDegrees(glm::vec3(0.0f, 30.0f, 0.0f));
