@@ -76,7 +76,7 @@ TEST(AudioDevice, NullBackendLetsSoundsEndOnTimeAndPauseHoldsThem) {
 TEST(AudioDevice, RecordsAreBoundedOldestFirstOut) {
     QuietLog q;
     AudioDevice device({.backend = AudioBackend::Null, .maxRecords = 3}, q.log);
-    for (int i = 0; i < 5; ++i) device.playOneShot(constantClip("c" + std::to_string(i), 0.1f, 10));
+    for (int i = 0; i < 5; ++i) device.playOneShot(constantClip(std::to_string(i).insert(0, 1, 'c'), 0.1f, 10));
     ASSERT_EQ(device.played().size(), 3u);
     EXPECT_EQ(device.played().front().clip, "c2");
     device.playOneShot(nullptr);

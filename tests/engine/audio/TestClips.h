@@ -38,7 +38,7 @@ inline std::vector<uint8_t> wavBytes(uint16_t format, uint16_t channels, uint32_
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i])); };
     tag("RIFF");
     u32(static_cast<uint32_t>(36 + data.size()));
     tag("WAVE");
