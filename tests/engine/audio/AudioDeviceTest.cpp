@@ -141,10 +141,12 @@ TEST_F(DiskOutput, APlayedClipProducesNonSilentSamples) {
     AudioDevice device({.driver = "disk", .bufferFrames = 512}, q.log);
     ASSERT_EQ(device.driverName(), "disk");
     device.play(sineClip("hum", 440.0f, 44100, 0.5f), {.volume = 1.0f, .loop = true});
-    const std::vector<int16_t> samples = capture(device, 44100 * 4 / 2);  // half a second, stereo
-    ASSERT_GT(samples.size(), 44100u / 2);
-    // Skip the first buffers, which may have been mixed before the play arrived.
-    const double level = rms(samples, 4096);
+    const std::vector<int16_t> samples = capture(device, 44100 * 4);  // one second, stereo
+    // Buffers mixed before the play arrived are silent; how many depends on the scheduler.
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) ++first;
+    ASSERT_LT(first + 44100, samples.size()) << "no sound within the first half second";
+    const double level = rms(std::vector<int16_t>(samples.begin() + static_cast<long>(first), samples.end()), 0);
     EXPECT_NEAR(level, 0.5 * 32767 / std::sqrt(2.0), 600.0);
 }
 
