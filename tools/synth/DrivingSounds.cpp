@@ -19,17 +19,6 @@ void addRelay(Buffer& out, double startSeconds, double toneHz, double gain, uint
     }
 }
 
-// One grain of a breaking sound: a click of noise through a resonance.
-void addGrain(Buffer& out, double startSeconds, double hz, double q, double decaySeconds, double gain, Noise& random) {
-    Biquad ring(Biquad::Kind::Bandpass, hz, q);
-    const auto start = static_cast<size_t>(startSeconds * kRateHz);
-    const auto end = std::min(out.size(), start + static_cast<size_t>(decaySeconds * 1.2 * kRateHz));
-    for (size_t i = start; i < end; ++i) {
-        const double t = timeOf(i - start);
-        out[i] += gain * 3.0 * ring.process(random.white() * strike(t, 0.0005, decaySeconds));
-    }
-}
-
 }  // namespace
 
 // One blink period (0.8 s): tick when the lamp lights, tock when it goes dark. It loops for

@@ -3,6 +3,7 @@
 // The synthesizer's building blocks. Everything is deterministic: noise comes from a seeded
 // generator and no block reads the clock, so the same build writes the same bytes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -105,6 +106,17 @@ inline void addBell(Buffer& out, double startSeconds, double baseHz, const std::
     }
 }
 
+// One grain of a breaking sound: a click of noise through a resonance.
+inline void addGrain(Buffer& out, double startSeconds, double hz, double q, double decaySeconds, double gain, Noise& random) {
+    Biquad ring(Biquad::Kind::Bandpass, hz, q);
+    const auto start = static_cast<size_t>(startSeconds * kRateHz);
+    const auto end = std::min(out.size(), start + static_cast<size_t>(decaySeconds * 1.2 * kRateHz));
+    for (size_t i = start; i < end; ++i) {
+        const double t = timeOf(i - start);
+        out[i] += gain * 3.0 * ring.process(random.white() * strike(t, 0.0005, decaySeconds));
+    }
+}
+
 // A tone of a few harmonics with soft vibrato: the voice of the jingles.
 inline void addNote(Buffer& out, double startSeconds, double durationSeconds, double hz, double gain,
                     double brightness = 0.5) {
@@ -121,8 +133,8 @@ inline void addNote(Buffer& out, double startSeconds, double durationSeconds, do
             v += g * std::sin(k * phase);
             g *= brightness;
         }
-        const double env = t < durationSeconds ? strike(t, 0.006, durationSeconds * 3.0)
-                                               : strike(durationSeconds, 0.006, durationSeconds * 3.0) *
+        const double env = t < durationSeconds ? strike(t, 0.012, durationSeconds * 3.0)
+                                               : strike(durationSeconds, 0.012, durationSeconds * 3.0) *
                                                      std::exp(-6.9 * (t - durationSeconds) / 0.6);
         out[i] += gain * v * env;
     }

@@ -42,10 +42,16 @@ Buffer panelSlide() {
 // A wheel rim swapped on the showroom car: a ratchet of three clacks, then a metal ring.
 Buffer rimChange() {
     Buffer out = silence(0.55);
+    // Each clack: a snap of noise through the part's resonance, with a faint ring under it.
+    Noise snaps(40);
     const std::vector<Partial> clack = {{1.0, 1.0, 0.03}, {2.31, 0.6, 0.02}, {3.9, 0.35, 0.012}};
-    addBell(out, 0.000, 1500.0, clack, 0.5);
-    addBell(out, 0.055, 1650.0, clack, 0.45);
-    addBell(out, 0.110, 1800.0, clack, 0.55);
+    const double clackStarts[] = {0.000, 0.055, 0.110};
+    const double clackHz[] = {1500.0, 1650.0, 1800.0};
+    for (int c = 0; c < 3; ++c) {
+        addGrain(out, clackStarts[c], clackHz[c] * 1.2, 6.0, 0.02, 0.9, snaps);
+        addGrain(out, clackStarts[c], clackHz[c] * 3.1, 3.0, 0.008, 0.5, snaps);
+        addBell(out, clackStarts[c], clackHz[c], clack, 0.18);
+    }
     // The rim settling: a steel ring with a long, quiet tail.
     const std::vector<Partial> ring = {{1.0, 1.0, 0.35}, {2.76, 0.5, 0.22}, {5.40, 0.25, 0.12}, {8.93, 0.12, 0.07}};
     addBell(out, 0.16, 640.0, ring, 0.5);
