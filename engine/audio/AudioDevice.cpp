@@ -8,16 +8,18 @@
 namespace engine {
 namespace {
 
-// Sets SDL's driver hint only for the one init that needs it, so our choice does not leak
-// into whoever initialises audio next.
+// Asks for the driver only for the one init that needs it, so our choice does not leak into
+// whoever initialises audio next. Override priority: an SDL_AUDIODRIVER in the environment
+// must not turn an explicit "disk" or the silent fallback back into a driver that fails.
 bool initAudioWithDriver(const std::string& driver) {
     const char* before = SDL_GetHint(SDL_HINT_AUDIODRIVER);
     const std::string saved = before ? before : "";
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!driver.empty()) {
-        if (before) SDL_SetHint(SDL_HINT_AUDIODRIVER, saved.c_str());
-        else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // back to the environment's value, if any
+        const char* now = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        if (before && (!now || saved != now)) SDL_SetHint(SDL_HINT_AUDIODRIVER, saved.c_str());
     }
     return ok;
 }

@@ -95,6 +95,14 @@ TEST(AudioDevice, AnUnusableDriverFallsBackToTheSilentOne) {
     EXPECT_FLOAT_EQ(device.listenerVolume(), 0.3f);
 }
 
+TEST(AudioDevice, TheDefaultDeviceAlwaysOpensSomething) {
+    QuietLog q;
+    AudioDevice device({}, q.log);
+    EXPECT_EQ(device.backend(), AudioBackend::Sdl) << "a machine without a sound card gets the silent driver";
+    EXPECT_FALSE(device.driverName().empty());
+    EXPECT_TRUE(q.saw("audio: " + device.driverName() + " at "));
+}
+
 // SDL's disk driver writes the real mix to a file: proof that a played clip reaches the
 // output as sound, not just as a record.
 class DiskOutput : public ::testing::Test {
