@@ -24,14 +24,14 @@ public:
     static T* Instance(engine::Runtime& runtime) {
         if (s_IsDestroyed) return nullptr;
         if (!s_Instance) {
-            if (T* found = runtime.template findComponent<T>()) Register(*found);
+            if (T* found = runtime.template findComponent<T>()) Adopt(*found);
         }
         if (!s_Instance) {
             const engine::TypeInfo* info = runtime.types().find(typeid(T));
             engine::Object& object = runtime.createObject(info ? info->name : std::string("SingletonComponent"));
             runtime.keepAcrossLoads(object);
             // Adding the component runs its awake at once, before it is registered.
-            Register(object.template addComponent<T>());
+            Adopt(object.template addComponent<T>());
         }
         return s_Instance.get();
     }
@@ -55,7 +55,7 @@ protected:
     }
 
 private:
-    static void Register(T& component) {
+    static void Adopt(T& component) {
         s_Instance = &component;
         // The handle reads as empty by the time the destruction hook runs, so the component
         // itself remembers that it is the one.
