@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/io/ImageCodec.h"
+
+namespace engine {
+
+// Shared by the decoders: the header's size against the limits, before allocating. Empty
+// string when the size is acceptable.
+inline std::string checkImageSize(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
+    if (width == 0 || height == 0) return "zero-size picture";
+    const auto side = static_cast<std::uint64_t>(limits.maxSidePixels > 0 ? limits.maxSidePixels : 0);
+    if (width > side || height > side) {
+        return "picture " + std::to_string(width) + "x" + std::to_string(height) + " exceeds " +
+               std::to_string(side) + " pixels a side";
+    }
+    // Both factors are below 2^32 here, so the product fits in 64 bits.
+    if (width * height > limits.maxDecodedBytes / 4u) {
+        return "picture " + std::to_string(width) + "x" + std::to_string(height) + " exceeds " +
+               std::to_string(limits.maxDecodedBytes) + " decoded bytes";
+    }
+    return {};
+}
+
+}  // namespace engine
