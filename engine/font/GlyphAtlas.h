@@ -17,13 +17,13 @@ struct GlyphAtlasDef {
 };
 
 // Texture coordinates in [0, 1], v downwards from the top row of the page.
-struct UvRect {
+struct AtlasUvRect {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
 struct AtlasGlyph {
     int page = -1;  // -1: nothing to draw (blank glyph, too big for a page, or atlas full)
-    UvRect uv;
+    AtlasUvRect uv;
     int widthPixels = 0;
     int heightPixels = 0;
     int leftPixels = 0;  // from the pen to the bitmap's left edge

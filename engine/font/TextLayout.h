@@ -34,7 +34,7 @@ struct TextLayoutDef {
 struct GlyphQuad {
     TextRect screen;
     int page = 0;
-    UvRect uv;
+    AtlasUvRect uv;
 };
 
 // One laid-out line: characters [begin, end) of the decoded text, trailing spaces excluded.

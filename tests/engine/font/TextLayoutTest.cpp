@@ -42,10 +42,6 @@ TEST_F(TextLayoutTest, AlignsTheBlockInTheRectangle) {
     const TextRect rect{100, 50, 400, 200};
     const std::string text = "Sürüş İğne\n漂移: 110";
     const float lineHeight = fonts_.lineMetrics(24).lineHeightPixels;
-    struct Case {
-        HorizontalAlign horizontal;
-        VerticalAlign vertical;
-    };
     for (HorizontalAlign h : {HorizontalAlign::Left, HorizontalAlign::Centre, HorizontalAlign::Right}) {
         for (VerticalAlign v : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
             SCOPED_TRACE(testing::Message() << "horizontal " << int(h) << " vertical " << int(v));
