@@ -168,6 +168,16 @@ std::optional<float> FontLibrary::glyphAdvance(GlyphId id, int pixelSize) {
     return static_cast<float>(slot->advance.x) / 64.0f;
 }
 
+float FontLibrary::kerning(GlyphId left, GlyphId right, int pixelSize) {
+    if (left.face != right.face || !impl_->valid(left) || !impl_->valid(right)) return 0.0f;
+    if (!FT_HAS_KERNING(impl_->faces[static_cast<std::size_t>(left.face)].face)) return 0.0f;
+    FT_Face face = impl_->sized(left.face, pixelSize);
+    FT_Vector delta{};
+    // Grid-fitted kerning keeps pens on whole pixels, like the hinted advances.
+    if (face == nullptr || FT_Get_Kerning(face, left.glyph, right.glyph, FT_KERNING_DEFAULT, &delta) != 0) return 0.0f;
+    return static_cast<float>(delta.x) / 64.0f;
+}
+
 LineMetrics FontLibrary::lineMetrics(int pixelSize) {
     pixelSize = std::clamp(pixelSize, minPixelSize, maxPixelSize);
     LineMetrics metrics;

@@ -72,6 +72,9 @@ public:
     // FreeType cannot load.
     std::optional<GlyphBitmap> renderGlyph(GlyphId id, int pixelSize);
     std::optional<float> glyphAdvance(GlyphId id, int pixelSize);
+    // The adjustment between two neighbouring glyphs (negative pulls them together), from
+    // the face's kerning table; zero across faces or for a face without one.
+    float kerning(GlyphId left, GlyphId right, int pixelSize);
     // Taken from the first face so mixed-script lines share one baseline grid.
     LineMetrics lineMetrics(int pixelSize);
 

@@ -46,6 +46,15 @@ float GlyphAtlas::advance(FontLibrary& fonts, GlyphId id, int pixelSize) {
     return value;
 }
 
+float GlyphAtlas::kerning(FontLibrary& fonts, GlyphId left, GlyphId right, int pixelSize) {
+    if (left.face != right.face) return 0.0f;
+    const PairKey pair{key(left, pixelSize), right.glyph};
+    if (auto found = kernings_.find(pair); found != kernings_.end()) return found->second;
+    const float value = fonts.kerning(left, right, pixelSize);
+    kernings_.emplace(pair, value);
+    return value;
+}
+
 bool GlyphAtlas::anyPageDirty() const {
     return std::any_of(pages_.begin(), pages_.end(), [](const Page& page) { return page.dirty; });
 }
@@ -54,6 +63,7 @@ void GlyphAtlas::clear() {
     pages_.clear();
     glyphs_.clear();
     advances_.clear();
+    kernings_.clear();
     overflowed_ = false;
 }
 

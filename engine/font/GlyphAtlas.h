@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     AtlasGlyph glyph(FontLibrary& fonts, GlyphId id, int pixelSize);
     // The advance alone, for measuring at sizes that may never be drawn.
     float advance(FontLibrary& fonts, GlyphId id, int pixelSize);
+    // Cached FontLibrary::kerning: asking FreeType means switching the face's size, which
+    // costs far more than the lookup when best fit tries several sizes.
+    float kerning(FontLibrary& fonts, GlyphId left, GlyphId right, int pixelSize);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const Image& page(int index) const { return pages_.at(static_cast<std::size_t>(index)).image; }
@@ -72,6 +76,15 @@ private:
     std::vector<Page> pages_;
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
     std::unordered_map<std::uint64_t, float> advances_;
+    struct PairKey {
+        std::uint64_t left;  // key() of the left glyph, which carries face and size
+        std::uint32_t right;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>{}(k.left * 0x9E3779B97F4A7C15ull ^ k.right); }
+    };
+    std::unordered_map<PairKey, float, PairKeyHash> kernings_;
     bool overflowed_ = false;
 };
 

@@ -15,6 +15,7 @@ constexpr float fitTolerancePixels = 0.01f;
 struct Item {
     GlyphId id;
     float advance = 0;
+    float kernAfter = 0;  // towards the next item, counted only when both share a line
     bool space = false;
     bool newline = false;
     bool invisible = false;  // control characters: no glyph, no advance
@@ -53,6 +54,13 @@ std::vector<Item> classify(FontLibrary& fonts, const std::u32string& text) {
 void measure(FontLibrary& fonts, GlyphAtlas& atlas, std::vector<Item>& items, int size) {
     for (Item& item : items) {
         item.advance = (item.newline || item.invisible) ? 0.0f : atlas.advance(fonts, item.id, size);
+        item.kernAfter = 0;
+    }
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const Item& left = items[i];
+        const Item& right = items[i + 1];
+        if (left.newline || left.invisible || right.newline || right.invisible) continue;
+        items[i].kernAfter = atlas.kerning(fonts, left.id, right.id, size);
     }
 }
 
@@ -69,9 +77,11 @@ Breaks breakLines(const std::vector<Item>& items, float maxWidth, bool wrap) {
     float pen = 0;
     auto sumAdvances = [&](std::size_t begin, std::size_t end) {
         float width = 0;
-        for (std::size_t k = begin; k < end; ++k) width += items[k].advance;
+        for (std::size_t k = begin; k < end; ++k) width += items[k].advance + (k + 1 < end ? items[k].kernAfter : 0.0f);
         return width;
     };
+    // The kerning that joins item i to the one before it on the current line.
+    auto kernBefore = [&](std::size_t i) { return i > lineBegin ? items[i - 1].kernAfter : 0.0f; };
     auto finish = [&](std::size_t end) {
         while (end > lineBegin && items[end - 1].space) --end;
         TextLine line;
@@ -91,12 +101,12 @@ Breaks breakLines(const std::vector<Item>& items, float maxWidth, bool wrap) {
         }
         if (item.space) {
             // Spaces never push a line over: they hang at its end and are trimmed.
-            pen += item.advance;
+            pen += kernBefore(i) + item.advance;
             breakAt = i + 1;
             continue;
         }
         if (item.ideograph && i > lineBegin) breakAt = i;
-        while (wrap && i > lineBegin && pen + item.advance > maxWidth + fitTolerancePixels) {
+        while (wrap && i > lineBegin && pen + kernBefore(i) + item.advance > maxWidth + fitTolerancePixels) {
             std::size_t next = i;
             if (breakAt != none && breakAt > lineBegin && breakAt <= i) {
                 next = breakAt;
@@ -109,7 +119,7 @@ Breaks breakLines(const std::vector<Item>& items, float maxWidth, bool wrap) {
             pen = sumAdvances(lineBegin, i);
             breakAt = none;
         }
-        pen += item.advance;
+        pen += kernBefore(i) + item.advance;
         if (item.ideograph) breakAt = i + 1;
     }
     if (!items.empty()) finish(items.size());
@@ -195,6 +205,7 @@ TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_v
         float pen = line.xPixels;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Item& item = items[i];
+            if (i > line.begin) pen += items[i - 1].kernAfter;
             if (item.space || item.invisible || item.newline) {
                 pen += item.advance;
                 continue;

@@ -103,6 +103,25 @@ TEST_F(TextLayoutTest, WrapsOnSpacesAndBetweenIdeographs) {
     }
 }
 
+TEST_F(TextLayoutTest, KerningPullsPairsTogetherWithinAFace) {
+    const GlyphId a = fonts_.findGlyph(U'A');
+    const GlyphId v = fonts_.findGlyph(U'V');
+    const float kern = fonts_.kerning(a, v, 32);
+    ASSERT_LT(kern, 0.0f);
+    EXPECT_EQ(atlas_.kerning(fonts_, a, v, 32), kern);
+    EXPECT_EQ(atlas_.kerning(fonts_, a, v, 32), kern) << "the cached value";
+    EXPECT_EQ(atlas_.kerning(fonts_, a, v, 12), fonts_.kerning(a, v, 12)) << "cached per size";
+    EXPECT_FLOAT_EQ(widthOf("AV", 32), atlas_.advance(fonts_, a, 32) + atlas_.advance(fonts_, v, 32) + kern);
+    EXPECT_EQ(fonts_.kerning(a, fonts_.findGlyph(U'漂'), 32), 0.0f) << "no kerning across faces";
+
+    // The second glyph is drawn where the measured pen puts it.
+    const auto pair = layout("AV", {0, 0, 500, 100}, {.fontSizePixels = 32});
+    const auto alone = layout("V", {0, 0, 500, 100}, {.fontSizePixels = 32});
+    ASSERT_EQ(pair.quads.size(), 2u);
+    ASSERT_EQ(alone.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(pair.quads[1].screen.x - alone.quads[0].screen.x, atlas_.advance(fonts_, a, 32) + kern);
+}
+
 TEST_F(TextLayoutTest, LineSpacingScalesTheDistanceBetweenBaselines) {
     const float lineHeight = fonts_.lineMetrics(20).lineHeightPixels;
     const auto result = layout("a\nb\nc", {0, 0, 500, 500}, {.fontSizePixels = 20, .lineSpacing = 1.5f});
