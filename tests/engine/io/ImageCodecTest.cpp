@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <random>
 
+#include "tests/engine/io/JpegTestEncoder.h"
 #include "tests/engine/io/TestPictures.h"
+
+#include <png.h>
 
 namespace engine {
 namespace {
@@ -72,6 +75,59 @@ TEST(ImageCodec, JpegRoundTripIsCloseAndOpaque) {
         }
         const double meanError = static_cast<double>(totalError) / (64.0 * 48.0 * 3.0);
         EXPECT_LT(meanError, quality >= 90 ? 2.0 : 6.0);
+    }
+}
+
+TEST(ImageCodec, GreyAndProgressiveJpegDecodeToGreyRgba) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const auto jpeg = test::encodeGreyJpeg({.width = 24, .height = 8, .progressive = progressive, .bitsDropped = 2});
+        auto decoded = decodeJpeg(jpeg);
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        const Image& image = decoded.value();
+        ASSERT_EQ(image.width, 24);
+        ASSERT_EQ(image.height, 8);
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            ASSERT_EQ(image.rgba[i], image.rgba[i + 1]);
+            ASSERT_EQ(image.rgba[i], image.rgba[i + 2]);
+            ASSERT_EQ(image.rgba[i + 3], 255);
+        }
+        // The ramp survives: the right end is much brighter than the left.
+        EXPECT_GT(image.rgba[(23 * 4)], image.rgba[0] + 200);
+    }
+}
+
+TEST(ImageCodec, JpegWithThousandsOfScansIsRefused) {
+    // 63 bands of 10 scans each, plus the DC scan: a valid file built to cost hundreds of
+    // passes over the coefficients.
+    const auto hostile = test::encodeGreyJpeg({.progressive = true, .bitsDropped = 9});
+    auto result = decodeJpeg(hostile);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("scans"), std::string::npos) << result.error();
+    // Seven scans a band (442 in all) is still accepted.
+    EXPECT_TRUE(decodeJpeg(test::encodeGreyJpeg({.progressive = true, .bitsDropped = 6})).ok());
+}
+
+TEST(ImageCodec, GreyPngDecodesToGreyRgba) {
+    // Written with libpng's own simplified writer in an 8-bit grey layout the engine never writes.
+    std::vector<std::uint8_t> grey(20 * 10);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i);
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    description.width = 20;
+    description.height = 10;
+    description.format = PNG_FORMAT_GRAY;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&description, nullptr, &size, 0, grey.data(), 0, nullptr));
+    std::vector<std::uint8_t> png(size);
+    ASSERT_TRUE(png_image_write_to_memory(&description, png.data(), &size, 0, grey.data(), 0, nullptr));
+    png.resize(size);
+    auto decoded = decodePng(png);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        ASSERT_EQ(decoded.value().rgba[i * 4], grey[i]);
+        ASSERT_EQ(decoded.value().rgba[i * 4 + 2], grey[i]);
+        ASSERT_EQ(decoded.value().rgba[i * 4 + 3], 255);
     }
 }
 
