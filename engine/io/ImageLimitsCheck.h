@@ -7,6 +7,12 @@
 
 namespace engine {
 
+inline bool imageSizeAllowed(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
+    const auto side = static_cast<std::uint64_t>(limits.maxSidePixels > 0 ? limits.maxSidePixels : 0);
+    // Both factors are at most 2^31 once within the side limit, so the product fits in 64 bits.
+    return width > 0 && height > 0 && width <= side && height <= side && width * height <= limits.maxDecodedBytes / 4u;
+}
+
 // Shared by the decoders: the header's size against the limits, before allocating. Empty
 // string when the size is acceptable.
 inline std::string checkImageSize(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {

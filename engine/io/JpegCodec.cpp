@@ -59,7 +59,10 @@ void installErrorManager(JpegErrorManager* errors, j_common_ptr cinfo) {
 struct JpegDecodeTarget {
     Image* image;
     const ImageLimits* limits;
-    std::string* sizeError;  // set before any pixel allocation when the header is refused
+    // Set, before any pixel allocation, when the header's size is refused.
+    bool sizeRefused;
+    std::uint64_t refusedWidth;
+    std::uint64_t refusedHeight;
     bool outOfMemory;
 };
 
@@ -80,8 +83,11 @@ bool decodeJpegRaw(const std::uint8_t* data, std::size_t size, JpegErrorManager*
     cinfo.mem->max_memory_to_use = 3 * target->limits->maxDecodedBytes;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
-    *target->sizeError = checkImageSize(cinfo.image_width, cinfo.image_height, *target->limits);
-    if (!target->sizeError->empty()) {
+    // The message is built by the caller: no std::string may live in this frame.
+    if (!imageSizeAllowed(cinfo.image_width, cinfo.image_height, *target->limits)) {
+        target->refusedWidth = cinfo.image_width;
+        target->refusedHeight = cinfo.image_height;
+        target->sizeRefused = true;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -212,10 +218,11 @@ IoResult<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimit
     if (bytes.empty()) return IoResult<Image>::failure("jpeg: no data");
     JpegErrorManager errors;
     Image image;
-    std::string sizeError;
-    JpegDecodeTarget target{&image, &limits, &sizeError, false};
+    JpegDecodeTarget target{&image, &limits, false, 0, 0, false};
     if (!decodeJpegRaw(bytes.data(), bytes.size(), &errors, &target)) {
-        if (!sizeError.empty()) return IoResult<Image>::failure("jpeg: " + sizeError);
+        if (target.sizeRefused) {
+            return IoResult<Image>::failure("jpeg: " + checkImageSize(target.refusedWidth, target.refusedHeight, limits));
+        }
         if (target.outOfMemory) return IoResult<Image>::failure("jpeg: out of memory");
         return IoResult<Image>::failure(std::string("jpeg: ") + errors.message);
     }
