@@ -146,10 +146,8 @@ Measured measureAt(FontLibrary& fonts, GlyphAtlas& atlas, std::vector<Item>& ite
     return result;
 }
 
-}  // namespace
-
-TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
-                            const TextLayoutDef& def) {
+TextLayoutResult layout(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
+                        const TextLayoutDef& def, bool rasterise) {
     const std::u32string text = decodeUtf8(utf8);
     std::vector<Item> items = classify(fonts, text);
 
@@ -202,6 +200,7 @@ TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_v
         if (def.horizontal == HorizontalAlign::Centre) x = rect.x + (rect.width - line.widthPixels) / 2.0f;
         if (def.horizontal == HorizontalAlign::Right) x = rect.x + rect.width - line.widthPixels;
         line.xPixels = std::round(x);
+        if (!rasterise) continue;
         float pen = line.xPixels;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Item& item = items[i];
@@ -223,6 +222,18 @@ TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_v
         }
     }
     return result;
+}
+
+}  // namespace
+
+TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
+                            const TextLayoutDef& def) {
+    return layout(fonts, atlas, utf8, rect, def, true);
+}
+
+TextLayoutResult measureText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
+                             const TextLayoutDef& def) {
+    return layout(fonts, atlas, utf8, rect, def, false);
 }
 
 }  // namespace engine

@@ -63,5 +63,9 @@ struct TextLayoutResult {
 // Text that does not fit is still laid out in full, overflowing the rectangle.
 TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
                             const TextLayoutDef& def);
+// The same layout without rasterising: lines, size and fit, but no quads. Only advances and
+// kerning enter the atlas's caches, so no page becomes dirty.
+TextLayoutResult measureText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
+                             const TextLayoutDef& def);
 
 }  // namespace engine

@@ -174,6 +174,27 @@ TEST_F(TextLayoutTest, BestFitStopsAtItsBounds) {
     EXPECT_FALSE(cramped.quads.empty()) << "text that cannot fit is still drawn";
 }
 
+TEST_F(TextLayoutTest, MeasuringAgreesWithLayoutAndDrawsNothing) {
+    const std::string text = "Sürüş güçlü İstanbul 漂移漂移漂移";
+    const TextRect rect{5, 5, 180, 120};
+    const TextLayoutDef def{.horizontal = HorizontalAlign::Right, .bestFit = true, .minFontSizePixels = 8, .maxFontSizePixels = 50};
+    const auto measured = measureText(fonts_, atlas_, text, rect, def);
+    EXPECT_TRUE(measured.quads.empty());
+    EXPECT_EQ(atlas_.pageCount(), 0) << "measuring must not rasterise";
+    const auto laidOut = layout(text, rect, def);
+    EXPECT_FALSE(laidOut.quads.empty());
+    EXPECT_EQ(measured.fontSizePixels, laidOut.fontSizePixels);
+    EXPECT_EQ(measured.widthPixels, laidOut.widthPixels);
+    EXPECT_EQ(measured.heightPixels, laidOut.heightPixels);
+    EXPECT_EQ(measured.fits, laidOut.fits);
+    ASSERT_EQ(measured.lines.size(), laidOut.lines.size());
+    for (std::size_t i = 0; i < measured.lines.size(); ++i) {
+        EXPECT_EQ(measured.lines[i].begin, laidOut.lines[i].begin);
+        EXPECT_EQ(measured.lines[i].end, laidOut.lines[i].end);
+        EXPECT_EQ(measured.lines[i].xPixels, laidOut.lines[i].xPixels);
+    }
+}
+
 TEST_F(TextLayoutTest, DamagedUtf8ShowsReplacementGlyphs) {
     const auto result = layout("\xFF\xFE" "abc\xE6", {0, 0, 500, 100}, {.fontSizePixels = 20});
     ASSERT_EQ(result.lines.size(), 1u);
