@@ -60,7 +60,9 @@ struct TextLayoutResult {
 // Lays out UTF-8 text (damaged bytes show as the replacement glyph) in a rectangle and
 // rasterises what it needs into the atlas. '\n' breaks a line; wrapping breaks after spaces
 // and between CJK characters, and splits a word only when it alone is wider than the line.
-// Text that does not fit is still laid out in full, overflowing the rectangle.
+// Text that does not fit is still laid out in full, overflowing the rectangle. A zero-size
+// rectangle with wrapping off anchors text at a point (world-space labels): Centre and
+// Middle centre the block on it.
 TextLayoutResult layoutText(FontLibrary& fonts, GlyphAtlas& atlas, std::string_view utf8, const TextRect& rect,
                             const TextLayoutDef& def);
 // The same layout without rasterising: lines, size and fit, but no quads. Only advances and

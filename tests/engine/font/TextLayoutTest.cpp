@@ -70,6 +70,16 @@ TEST_F(TextLayoutTest, AlignsTheBlockInTheRectangle) {
     }
 }
 
+TEST_F(TextLayoutTest, ZeroSizeRectangleAnchorsTextAtAPoint) {
+    const auto result = layout("Drift 漂移", {300, 200, 0, 0},
+                               {.fontSizePixels = 24, .horizontal = HorizontalAlign::Centre,
+                                .vertical = VerticalAlign::Middle, .wordWrap = false});
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_NEAR(result.lines[0].xPixels, 300 - result.widthPixels / 2, 0.5f);
+    EXPECT_FLOAT_EQ(result.lines[0].topPixels, 200 - result.heightPixels / 2);
+    EXPECT_EQ(result.quads.size(), 7u);
+}
+
 TEST_F(TextLayoutTest, WrapsOnSpacesAndBetweenIdeographs) {
     struct Case {
         const char* name;
