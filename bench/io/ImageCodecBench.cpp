@@ -12,7 +12,9 @@ const engine::Image& picture() {
 }
 
 void encodePngAtLevel(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(engine::encodePng(picture(), static_cast<int>(state.range(0))));
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(engine::encodePng(picture(), level));
+    state.counters["bytes"] = static_cast<double>(engine::encodePng(picture(), level).value().size());
 }
 BENCHMARK(encodePngAtLevel)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 

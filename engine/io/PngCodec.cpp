@@ -108,6 +108,9 @@ const char* writePngRaw(const Image& image, int level, PngWriteTarget* target) {
     }
     png_set_write_fn(png, target, writePngBytes, flushPngBytes);
     png_set_compression_level(png, level);
+    // Trying every row filter is most of the cost of a fast level; one cheap filter keeps
+    // screenshots quick, while higher levels still search for the smallest file.
+    if (level <= 3) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
