@@ -33,6 +33,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     config.seed = chooseSeed(options_);
     runtime_ = std::make_unique<Runtime>(config, log_);
     runtime_->provide(&control_);
+    runtime_->provide(&gameAutomation_);
     input_ = &runtime_->addSystem(std::make_unique<Input>());
     // Tweens run in the tween phase of the frame, audio follows with the frame's sounds.
     runtime_->addSystem(std::make_unique<TweenDriver>());

@@ -6,6 +6,7 @@
 
 #include "engine/app/AppControl.h"
 #include "engine/app/AppOptions.h"
+#include "engine/app/GameAutomation.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ public:
     Log& log() { return log_; }
     const AppOptions& options() const { return options_; }
     SettingsStore* settings() { return settings_.get(); }
+    // The automation steps the game answers itself (texts, autopilot); the game fills it in.
+    GameAutomation& gameAutomation() { return gameAutomation_; }
 
 private:
     bool openDataDirectory();
@@ -41,6 +44,7 @@ private:
     AppOptions options_;
     Log log_;
     AppControl control_;
+    GameAutomation gameAutomation_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Runtime> runtime_;
     Input* input_ = nullptr;
