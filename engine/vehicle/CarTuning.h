@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Car-local axes: +X right, +Y up, -Z forward. The body's origin is its centre of mass, so the
+// Car-local axes as the scene's transforms have them: +X right, +Y up, +Z forward. The body's origin is its centre of mass, so the
 // boxes of the body sit above it and the car stays low and hard to tip.
 // Wheels in order: front left, front right, rear left, rear right. Front wheels steer, rear
 // wheels drive and take the handbrake.
@@ -17,7 +17,7 @@ struct CarTuning {
     glm::vec3 bodyHalfExtents{0.85f, 0.3f, 2.1f};
     glm::vec3 bodyCentre{0.0f, 0.2f, 0.0f};
     glm::vec3 cabinHalfExtents{0.7f, 0.28f, 1.0f};
-    glm::vec3 cabinCentre{0.0f, 0.75f, 0.2f};
+    glm::vec3 cabinCentre{0.0f, 0.75f, -0.2f};
 
     float maxDriveForce = 5200.0f;    // newtons at the driven wheels together
     float maxBrakeForce = 10000.0f;   // newtons, all wheels together
@@ -44,8 +44,8 @@ struct CarTuning {
 
     float wheelRadiusMeters = 0.34f;
     std::array<glm::vec3, 4> wheelPositions{
-        glm::vec3{-0.8f, 0.0f, -1.3f}, glm::vec3{0.8f, 0.0f, -1.3f},
-        glm::vec3{-0.8f, 0.0f, 1.3f}, glm::vec3{0.8f, 0.0f, 1.3f}};
+        glm::vec3{-0.8f, 0.0f, 1.3f}, glm::vec3{0.8f, 0.0f, 1.3f},
+        glm::vec3{-0.8f, 0.0f, -1.3f}, glm::vec3{0.8f, 0.0f, -1.3f}};
 
     float maxSteerDegrees = 35.0f;
     float steerSpeedDegreesPerSecond = 240.0f;

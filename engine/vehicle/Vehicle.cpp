@@ -93,7 +93,7 @@ Vehicle::Vehicle(PhysicsWorld& world, const VehicleDef& def) : world_(world), tu
                                            [this](float seconds) { afterStep(seconds); });
     b.action->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0, -1, 0);
-    const btVector3 axle(1, 0, 0);
+    const btVector3 axle(-1, 0, 0);  // Bullet rolls a wheel along up x axle: +Z
     for (int i = 0; i < kWheelCount; ++i) {
         b.action->addWheel(toBullet(tuning_.wheelPositions[static_cast<std::size_t>(i)]), down, axle,
                            tuning_.suspensionRestLengthMeters, tuning_.wheelRadiusMeters, vehicleTuning, i < 2);
@@ -183,9 +183,9 @@ void Vehicle::beforeStep(float seconds) {
         chassis.applyCentralForce(toBullet(-mass * gAlong));
     }
 
-    // Forward direction on the ground, from the chassis' -Z axis.
+    // Forward direction on the ground, from the chassis' +Z axis.
     const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
-    glm::vec3 forward = -toGlm(basis.getColumn(2));
+    glm::vec3 forward = toGlm(basis.getColumn(2));
     forward = forward - glm::dot(forward, n) * n;
     if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
     const float speed = glm::dot(vAlong, forward);
@@ -218,9 +218,9 @@ void Vehicle::beforeStep(float seconds) {
     const float target = in.steering * lock;
     const float maxTurn = tuning_.steerSpeedDegreesPerSecond * seconds;
     steerDegrees_ += std::clamp(target - steerDegrees_, -maxTurn, maxTurn);
-    // Bullet turns a wheel left for a positive angle on these axes.
-    car.setSteeringValue(-steerDegrees_ * kDegToRad, 0);
-    car.setSteeringValue(-steerDegrees_ * kDegToRad, 1);
+    // A positive angle about +Y turns +Z toward +X: to the right on these axes.
+    car.setSteeringValue(steerDegrees_ * kDegToRad, 0);
+    car.setSteeringValue(steerDegrees_ * kDegToRad, 1);
 
     // Air drag and rolling resistance: Bullet's wheels have neither, so without them the car
     // never reaches a top speed and rolls forever.
@@ -258,7 +258,7 @@ void Vehicle::afterStep(float seconds) {
     const glm::vec3 v = parked ? glm::vec3(0.0f) : toGlm(chassis.getLinearVelocity());
     const glm::vec3 w = parked ? glm::vec3(0.0f) : toGlm(chassis.getAngularVelocity());
     const glm::vec3 centre = toGlm(chassisPose.getOrigin());
-    glm::vec3 forward = -toGlm(chassisPose.getBasis().getColumn(2));
+    glm::vec3 forward = toGlm(chassisPose.getBasis().getColumn(2));
     forward = forward - glm::dot(forward, n) * n;
     if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
     forwardSpeedMps_ = glm::dot(v - glm::dot(v, n) * n, forward);
@@ -270,8 +270,8 @@ void Vehicle::afterStep(float seconds) {
         WheelState& state = wheels_[static_cast<std::size_t>(i)];
         state.inContact = info.m_raycastInfo.m_isInContact;
         const float steer = i < 2 ? steerDegrees_ * kDegToRad : 0.0f;
-        const glm::quat steerTurn = glm::angleAxis(-steer, glm::vec3(0, 1, 0));
-        const glm::vec3 axle = chassisRotation * (steerTurn * glm::vec3(1, 0, 0));
+        const glm::quat steerTurn = glm::angleAxis(steer, glm::vec3(0, 1, 0));
+        const glm::vec3 axle = chassisRotation * (steerTurn * glm::vec3(-1, 0, 0));
         float groundSpeed = 0.0f;
         float sideSpeed = 0.0f;
         if (state.inContact) {
@@ -303,8 +303,8 @@ void Vehicle::afterStep(float seconds) {
         const glm::vec3 hard = toGlm(info.m_raycastInfo.m_hardPointWS);
         const glm::vec3 direction = toGlm(info.m_raycastInfo.m_wheelDirectionWS);
         state.pose.position = hard + direction * length;
-        // Rolling forward turns the wheel backwards about +X on these axes.
-        state.pose.rotation = chassisRotation * steerTurn * glm::angleAxis(-state.spinRadians, glm::vec3(1, 0, 0));
+        // Rolling forward (+Z) turns the wheel positively about +X.
+        state.pose.rotation = chassisRotation * steerTurn * glm::angleAxis(state.spinRadians, glm::vec3(1, 0, 0));
         if (isRear(i)) drivenRpm += state.spinRadPerSecond * 60.0f / kTwoPi * 0.5f;
     }
     b.gearbox.update(drivenRpm, inputs_.throttle);
@@ -314,10 +314,10 @@ void Vehicle::reset(float liftMeters) {
     Bullet& b = *bullet_;
     btRigidBody& chassis = *b.chassis;
     btTransform t = chassis.getWorldTransform();
-    const glm::vec3 forward = -toGlm(t.getBasis().getColumn(2));
+    const glm::vec3 forward = toGlm(t.getBasis().getColumn(2));
     glm::vec3 flat(forward.x, 0.0f, forward.z);
-    // A car standing on its nose keeps no heading worth saving; face -Z.
-    const float yaw = glm::length(flat) > 1e-3f ? std::atan2(-flat.x, -flat.z) : 0.0f;
+    // A car standing on its nose keeps no heading worth saving; face +Z.
+    const float yaw = glm::length(flat) > 1e-3f ? std::atan2(flat.x, flat.z) : 0.0f;
     const glm::quat upright = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
     const glm::vec3 position = toGlm(t.getOrigin()) + glm::vec3(0.0f, finiteOr(liftMeters, 0.0f), 0.0f);
     world_.setPose(body_, Pose{position, upright});

@@ -23,7 +23,7 @@ TEST(VehicleBehaviour, BrakedOnFlatGroundComesTrulyToRestWithinThreeSeconds) {
 
 struct SlopeCase {
     const char* name;
-    float yawRadians;  // 0 faces down the slope's -Z side
+    float yawRadians;  // 0 faces +Z, where the slope goes down
     VehicleInputs held;
 };
 
@@ -67,7 +67,8 @@ TEST(VehicleBehaviour, StockCarReachesItsTopSpeedAndAccelerationRange) {
     EXPECT_LT(flat.car->forwardSpeedMps() - top, 1.0f) << "levelled off";
     EXPECT_GT(flat.car->gear(), 3);
     EXPECT_GT(flat.car->engineRpm(), 4000.0f);
-    EXPECT_LT(flat.heading().z, -0.99f) << "drives straight along -Z";
+    EXPECT_GT(flat.heading().z, 0.99f) << "drives straight along +Z";
+    EXPECT_GT(flat.position().z, 1000.0f);
 }
 
 TEST(VehicleBehaviour, ReverseIsSlowerThanForward) {
@@ -77,7 +78,7 @@ TEST(VehicleBehaviour, ReverseIsSlowerThanForward) {
     const float reverse = flat.car->forwardSpeedMps();
     EXPECT_LT(reverse, -5.0f);
     EXPECT_GT(reverse, -(flat.car->tuning().maxReverseSpeedMps + 0.5f));
-    EXPECT_GT(flat.position().z, 50.0f) << "backwards is +Z";
+    EXPECT_LT(flat.position().z, -50.0f) << "backwards is -Z";
     EXPECT_EQ(flat.car->gear(), -1);
 }
 
@@ -87,7 +88,7 @@ TEST(VehicleBehaviour, SteeringRightTurnsTheCarRight) {
     ASSERT_TRUE(flat.accelerateTo(10.0f));
     flat.run(2.0f, {.steering = 0.5f, .throttle = 0.3f});
     EXPECT_GT(flat.car->steerAngleDegrees(), 0.0f);
-    EXPECT_GT(flat.heading().x, 0.3f) << "heading swings from -Z toward +X";
+    EXPECT_GT(flat.heading().x, 0.3f) << "heading swings from +Z toward +X";
     EXPECT_GT(flat.position().x, 1.0f);
 }
 
@@ -169,7 +170,7 @@ TEST(VehicleBehaviour, TriggersOnTheRoadNeitherLiftTheCarNorMissIt) {
     CarOnGround flat;
     TriggerDef gate;
     gate.shape = ShapeDef::box({4.0f, 1.0f, 1.0f});
-    gate.pose.position = {0.0f, 0.5f, -40.0f};
+    gate.pose.position = {0.0f, 0.5f, 40.0f};
     gate.owner = 50;
     flat.world.createTrigger(gate);
     flat.run(1.0f, {});
@@ -182,7 +183,7 @@ TEST(VehicleBehaviour, TriggersOnTheRoadNeitherLiftTheCarNorMissIt) {
         for (const PhysicsEvent& e : flat.world.takeEvents())
             enters += e.type == PhysicsEventType::TriggerEnter && e.owner == 50 && e.otherOwner == kCarOwner;
     }
-    EXPECT_LT(flat.position().z, -60.0f);
+    EXPECT_GT(flat.position().z, 60.0f);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(leastContacts, 4);
 }
@@ -196,7 +197,7 @@ TEST(VehicleOutputs, WheelsFollowSuspensionSteerAndSpin) {
         EXPECT_NEAR(w.pose.position.y, flat.car->tuning().wheelRadiusMeters, 0.02f) << "wheel " << i;
     }
     EXPECT_LT(flat.car->wheel(0).pose.position.x, 0.0f) << "front left sits at -X";
-    EXPECT_LT(flat.car->wheel(0).pose.position.z, flat.car->wheel(2).pose.position.z) << "front is -Z";
+    EXPECT_GT(flat.car->wheel(0).pose.position.z, flat.car->wheel(2).pose.position.z) << "front is +Z";
     ASSERT_TRUE(flat.accelerateTo(10.0f));
     const WheelState& rear = flat.car->wheel(2);
     EXPECT_NEAR(rear.spinRadPerSecond, 10.0f / flat.car->tuning().wheelRadiusMeters, 1.0f);

@@ -12,7 +12,7 @@ inline constexpr float kStep = 0.02f;
 inline constexpr std::uint64_t kGroundOwner = 1;
 inline constexpr std::uint64_t kCarOwner = 2;
 
-// A world with one ground box (flat, or tilted about X to a grade) and the stock car on it.
+// A world with one ground plane (flat, or tilted about X to a grade) and the stock car on it.
 struct CarOnGround {
     explicit CarOnGround(float grade = 0.0f, float carYawRadians = 0.0f, CarTuning tuning = {}) {
         const float slope = std::atan(grade);
@@ -49,7 +49,7 @@ struct CarOnGround {
     }
     glm::vec3 position() const { return car->pose().position; }
     glm::vec3 up() const { return car->pose().rotation * glm::vec3(0, 1, 0); }
-    glm::vec3 heading() const { return car->pose().rotation * glm::vec3(0, 0, -1); }
+    glm::vec3 heading() const { return car->pose().rotation * glm::vec3(0, 0, 1); }
     float rearSlipDegrees() const {
         return std::max(car->wheel(2).slipAngleDegrees, car->wheel(3).slipAngleDegrees);
     }
