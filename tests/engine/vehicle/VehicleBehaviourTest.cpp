@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "VehicleFixture.h"
+#include "engine/vehicle/CarAudioMath.h"
 
 namespace engine::testing {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// What the skid sound and the drift counter read: each wheel's sliding share, summed.
+float skidSum(const Vehicle& car) {
+    float sum = 0.0f;
+    for (int i = 0; i < Vehicle::kWheelCount; ++i) sum += skidAmount(car.wheel(i).slidingMps);
+    return sum;
+}
 
 TEST(VehicleBehaviour, BrakedOnFlatGroundComesTrulyToRestWithinThreeSeconds) {
     CarOnGround flat;
@@ -66,6 +74,7 @@ TEST(VehicleBehaviour, StockCarReachesItsTopSpeedAndAccelerationRange) {
     flat.run(10.0f, {.throttle = 1.0f});
     EXPECT_LT(flat.car->forwardSpeedMps() - top, 1.0f) << "levelled off";
     EXPECT_GT(flat.car->gear(), 3);
+    EXPECT_LT(skidSum(*flat.car), 0.1f) << "driving straight is no drift";
     EXPECT_GT(flat.car->engineRpm(), 4000.0f);
     EXPECT_GT(flat.heading().z, 0.99f) << "drives straight along +Z";
     EXPECT_GT(flat.position().z, 1000.0f);
@@ -105,12 +114,17 @@ TEST(VehicleBehaviour, HandbrakeTurnDriftsCanBeHeldAndRecovers) {
     EXPECT_GT(peak, 15.0f);
     // Counter-steer and throttle keep the tail out.
     float heldSeconds = 0.0f;
+    float skidWhileHeld = 10.0f;
     flat.car->setInputs({.steering = -0.3f, .throttle = 0.7f});
     for (float t = 0.0f; t < 1.5f; t += kStep) {
         flat.world.step(kStep);
-        if (flat.rearSlipDegrees() > 15.0f) heldSeconds += kStep;
+        if (flat.rearSlipDegrees() > 15.0f) {
+            heldSeconds += kStep;
+            skidWhileHeld = std::min(skidWhileHeld, skidSum(*flat.car));
+        }
     }
     EXPECT_GT(heldSeconds, 0.5f);
+    EXPECT_GT(skidWhileHeld, 0.7f) << "a held drift is loud enough to count as drifting";
     flat.run(3.0f, {});
     EXPECT_LT(flat.rearSlipDegrees(), 5.0f);
     EXPECT_GT(flat.up().y, 0.99f);
