@@ -21,6 +21,12 @@ float skidAmount(float slidingMps, const SkidSoundDef& def) {
     return unitRange(slidingMps, def.lowerSlipMps, def.upperSlipMps);
 }
 
+float skidTarget(std::span<const float> slidingMps, const SkidSoundDef& def) {
+    float sum = 0.0f;
+    for (float sliding : slidingMps) sum += skidAmount(sliding, def);
+    return sum;
+}
+
 float approachSkid(float current, float target, float frameSeconds, const SkidSoundDef& def) {
     if (!std::isfinite(current)) current = 0.0f;
     if (!std::isfinite(target) || !std::isfinite(frameSeconds) || frameSeconds <= 0.0f) return current;

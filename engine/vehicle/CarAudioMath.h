@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace engine {
 
 // Pure helpers behind the car's engine and tyre sounds.
@@ -22,6 +24,9 @@ struct SkidSoundDef {
 
 // One wheel's share of the skid sound, 0..1, from its sliding speed.
 float skidAmount(float slidingMps, const SkidSoundDef& def = {});
+// The skid ratio's target: every wheel's share summed (0..4 for a car), the wheels given as
+// their sliding speeds (0 for a wheel in the air).
+float skidTarget(std::span<const float> slidingMps, const SkidSoundDef& def = {});
 // Moves the smoothed skid ratio toward the target with factor (change rate x frame time),
 // which never overshoots.
 float approachSkid(float current, float target, float frameSeconds, const SkidSoundDef& def = {});

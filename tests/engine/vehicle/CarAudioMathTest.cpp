@@ -34,6 +34,13 @@ TEST(CarAudioMath, SkidAmountMapsSlidingBetweenTheLimits) {
     EXPECT_EQ(skidAmount(3.0f, flat), 1.0f);
 }
 
+TEST(CarAudioMath, SkidTargetSumsTheWheels) {
+    const SkidSoundDef d{.lowerSlipMps = 2.0f, .upperSlipMps = 6.0f};
+    const float drifting[] = {0.0f, 1.0f, 4.0f, 9.0f};
+    EXPECT_NEAR(skidTarget(drifting, d), 1.5f, 1e-6f);
+    EXPECT_EQ(skidTarget({}, d), 0.0f);
+}
+
 TEST(CarAudioMath, SkidRatioApproachesTheTargetWithoutOvershoot) {
     const SkidSoundDef d{.changePerSecond = 10.0f};
     EXPECT_NEAR(approachSkid(0.0f, 2.0f, 0.05f, d), 1.0f, 1e-6f);

@@ -12,9 +12,9 @@ constexpr float kPi = 3.14159265f;
 
 // What the skid sound and the drift counter read: each wheel's sliding share, summed.
 float skidSum(const Vehicle& car) {
-    float sum = 0.0f;
-    for (int i = 0; i < Vehicle::kWheelCount; ++i) sum += skidAmount(car.wheel(i).slidingMps);
-    return sum;
+    float sliding[Vehicle::kWheelCount];
+    for (int i = 0; i < Vehicle::kWheelCount; ++i) sliding[i] = car.wheel(i).slidingMps;
+    return skidTarget(sliding);
 }
 
 TEST(VehicleBehaviour, BrakedOnFlatGroundComesTrulyToRestWithinThreeSeconds) {
