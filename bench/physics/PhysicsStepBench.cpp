@@ -115,4 +115,5 @@ BENCHMARK(BM_BuildCity)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+
 BENCHMARK_MAIN();

@@ -30,4 +30,8 @@ void Collider::onDisable() {
     if (auto* system = runtime().service<PhysicsSystem>()) system->markDirty(object());
 }
 
+void Collider::onDestroy() {
+    if (auto* system = runtime().service<PhysicsSystem>()) system->markDirty(object());
+}
+
 }  // namespace engine

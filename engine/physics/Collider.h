@@ -33,6 +33,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     std::vector<glm::vec3> meshVertices_;

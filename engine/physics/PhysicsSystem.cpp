@@ -50,7 +50,9 @@ std::uint64_t PhysicsSystem::ownerOf(Object& object) {
     }
     const std::uint64_t owner = nextOwner_++;
     owners_[&object] = owner;
-    entries_[owner].object = Handle<Object>(object);
+    Entry& entry = entries_[owner];
+    entry.object = Handle<Object>(object);
+    entry.key = &object;
     return owner;
 }
 
@@ -101,7 +103,10 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
     clear(entry);
     Object* object = entry.object.get();
     if (!object) {
-        if (!entry.external) entries_.erase(found);
+        if (entry.external) return;
+        // The address may already belong to a newer object with its own owner id.
+        if (auto key = owners_.find(entry.key); key != owners_.end() && key->second == owner) owners_.erase(key);
+        entries_.erase(found);
         return;
     }
     if (!object->activeInHierarchy()) return;

@@ -40,6 +40,7 @@ public:
 private:
     struct Entry {
         Handle<Object> object;
+        const Object* key = nullptr;  // its place in owners_, to forget it once the object is gone
         BodyId body;
         bool external = false;
         BodyType type = BodyType::Static;

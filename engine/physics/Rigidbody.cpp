@@ -40,4 +40,8 @@ void Rigidbody::onDisable() {
     if (PhysicsSystem* s = systemOf(*this)) s->markDirty(object());
 }
 
+void Rigidbody::onDestroy() {
+    if (auto* system = systemOf(*this)) system->markDirty(object());
+}
+
 }  // namespace engine

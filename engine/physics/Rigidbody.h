@@ -26,6 +26,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 };
 
 }  // namespace engine
