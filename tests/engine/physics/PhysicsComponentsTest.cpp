@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +148,41 @@ TEST_F(PhysicsComponents, RemovingTheRigidbodyLeavesAStaticBodyBehind) {
     box.transform().localPosition.y = 5.0f;
     seconds(0.5f);
     EXPECT_NEAR(physics->world().pose(now).position.y, 5.0f, 1e-4f) << "static: it stays where it is put";
+}
+
+TEST_F(PhysicsComponents, SceneDataMakesBodiesAndTriggersFromTheRegisteredTypes) {
+    registerPhysicsTypes(runtime->types());
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("physics-scene-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "Collider", "size": [40, 1, 40]}]},
+        {"name": "Ball", "position": [0, 4, 0], "components": [
+            {"type": "Rigidbody", "mass": 2, "collisionGroup": 64},
+            {"type": "Collider", "shape": "sphere", "radius": 0.5}]},
+        {"name": "Zone", "position": [0, 1, 0], "components": [{"type": "TriggerVolume", "size": [4, 2, 4]}]}]})";
+    ASSERT_TRUE(runtime->loadSceneFile(file, 0)) << runtime->lastSceneError();
+    std::filesystem::remove(file);
+    Object* ball = runtime->findObject("Ball");
+    Object* zone = runtime->findObject("Zone");
+    ASSERT_TRUE(ball && zone);
+    ball->addComponent<PhysicsRecorder>().out = &events;
+    seconds(2.0f);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(count("Ball.enter:Zone"), 1);
+    EXPECT_EQ(count("Ball.contact:Ground"), 1);
+}
+
+TEST_F(PhysicsComponents, DestroyingOneColliderReshapesTheBodyKeepingTheRest) {
+    ground();
+    Object& box = crate("Box", {0.0f, 2.0f, 0.0f});
+    Object& leg = runtime->createObject("Leg", &box);
+    leg.transform().localPosition = {0.0f, -1.0f, 0.0f};
+    leg.addComponent<Collider>().size = {0.2f, 1.0f, 0.2f};
+    seconds(2.0f);
+    EXPECT_NEAR(box.transform().position().y, 1.5f, 0.05f) << "standing on its leg, whose foot is 1.5 m down";
+    runtime->destroy(*leg.getComponent<Collider>());
+    seconds(2.0f);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.1f) << "the leg is gone, the box is not";
 }
 
 }  // namespace
