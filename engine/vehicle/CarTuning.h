@@ -30,7 +30,8 @@ struct CarTuning {
     float dragCoefficient = 0.55f;
     float rollingResistance = 0.015f;
 
-    // Grip and body roll: tyre friction = tyreGrip * handlingBias, roll = rollInfluence / handlingBias.
+    // Grip and body roll: tyre friction = tyreGrip * handlingBias, roll = rollInfluence / handlingBias^2,
+    // so a higher bias corners harder and leans less.
     float handlingBias = 1.0f;
     float tyreGrip = 1.2f;
     float rollInfluence = 0.5f;
@@ -55,5 +56,9 @@ struct CarTuning {
 
     GearboxDef gearbox;
 };
+
+// Tuning can come from scene data: a value that is not finite or lies outside what a car can
+// sensibly have is replaced by the stock value, so a damaged file gives a stock car, not NaNs.
+CarTuning sanitizeTuning(const CarTuning& tuning);
 
 }  // namespace engine

@@ -55,11 +55,10 @@ struct Vehicle::Bullet {
     glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
 };
 
-Vehicle::Vehicle(PhysicsWorld& world, const VehicleDef& def) : world_(world), tuning_(def.tuning) {
+Vehicle::Vehicle(PhysicsWorld& world, const VehicleDef& def) : world_(world), tuning_(sanitizeTuning(def.tuning)) {
     BodyDef body;
     body.type = BodyType::Dynamic;
-    body.massKg = tuning_.massKg > 0.0f && std::isfinite(tuning_.massKg) ? tuning_.massKg : 1200.0f;
-    tuning_.massKg = body.massKg;
+    body.massKg = tuning_.massKg;
     body.shape = ShapeDef::compound()
                      .addChild(ShapeDef::box(tuning_.bodyHalfExtents), Pose{tuning_.bodyCentre})
                      .addChild(ShapeDef::box(tuning_.cabinHalfExtents), Pose{tuning_.cabinCentre});
@@ -71,11 +70,8 @@ Vehicle::Vehicle(PhysicsWorld& world, const VehicleDef& def) : world_(world), tu
     body.owner = def.owner;
     body_ = world_.createBody(body);
     if (!body_) {
-        // Damaged box sizes: fall back to the stock body rather than having no car at all.
-        const CarTuning stock;
-        body.shape = ShapeDef::compound()
-                         .addChild(ShapeDef::box(stock.bodyHalfExtents), Pose{stock.bodyCentre})
-                         .addChild(ShapeDef::box(stock.cabinHalfExtents), Pose{stock.cabinCentre});
+        // Only the pose can still be refused (the tuning is sanitised): start at the origin
+        // rather than having no car at all.
         body.pose = Pose{};
         body_ = world_.createBody(body);
     }
@@ -114,16 +110,20 @@ Vehicle::~Vehicle() {
 
 void Vehicle::applyWheelTuning() {
     btRaycastVehicle& car = *bullet_->action;
-    const float bias = std::clamp(finiteOr(tuning_.handlingBias, 1.0f), 0.1f, 10.0f);
+    const float bias = tuning_.handlingBias;
     for (int i = 0; i < car.getNumWheels(); ++i) {
         btWheelInfo& w = car.getWheelInfo(i);
+        w.m_chassisConnectionPointCS = toBullet(tuning_.wheelPositions[static_cast<std::size_t>(i)]);
+        w.m_wheelsRadius = tuning_.wheelRadiusMeters;
+        w.m_suspensionRestLength1 = tuning_.suspensionRestLengthMeters;
         w.m_suspensionStiffness = tuning_.suspensionStiffness;
         w.m_wheelsDampingCompression = tuning_.suspensionCompressionDamping;
         w.m_wheelsDampingRelaxation = tuning_.suspensionReboundDamping;
         w.m_maxSuspensionTravelCm = tuning_.maxSuspensionTravelMeters * 100.0f;
         w.m_maxSuspensionForce = tuning_.maxSuspensionForce;
         w.m_frictionSlip = tuning_.tyreGrip * bias;
-        w.m_rollInfluence = tuning_.rollInfluence / bias;
+        // Dividing by the square: the grip grows with the bias, and the lean must still fall.
+        w.m_rollInfluence = tuning_.rollInfluence / (bias * bias);
     }
 }
 
@@ -136,7 +136,7 @@ void Vehicle::setInputs(const VehicleInputs& inputs) {
 
 void Vehicle::setTuning(const CarTuning& tuning) {
     const float mass = tuning_.massKg;  // the body was built with it; it does not change
-    tuning_ = tuning;
+    tuning_ = sanitizeTuning(tuning);
     tuning_.massKg = mass;
     applyWheelTuning();
 }
@@ -165,7 +165,7 @@ void Vehicle::beforeStep(float seconds) {
     // The hold: Bullet's wheels let a braked car creep down a slope a few centimetres a second.
     // While braked and nearly still, take the sliding motion and the pull along the slope away
     // for the coming step, unless the slope is steeper than the tyres could hold anyway.
-    const float grip = tuning_.tyreGrip * std::clamp(finiteOr(tuning_.handlingBias, 1.0f), 0.1f, 10.0f);
+    const float grip = tuning_.tyreGrip * tuning_.handlingBias;
     const bool braked = in.brake > 0.0f || in.handbrake > 0.0f;
     const bool slopeHoldable = glm::length(gAlong) <= grip * std::fabs(glm::dot(gravity, n));
     holding_ = braked && in.throttle == 0.0f && wheelsInContact_ >= 3 && glm::length(vAlong) < kHoldSpeedMps &&

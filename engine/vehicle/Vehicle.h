@@ -49,7 +49,8 @@ public:
     void setInputs(const VehicleInputs& inputs);
     const VehicleInputs& inputs() const { return inputs_; }
 
-    // Takes effect from the next step; grip, roll and brakes follow at once.
+    // Takes effect from the next step. The mass, the body's boxes and the gearbox stay as they
+    // were when the car was made. Damaged values fall back to the stock ones.
     void setTuning(const CarTuning& tuning);
     const CarTuning& tuning() const { return tuning_; }
 

@@ -225,6 +225,59 @@ TEST(VehicleOutputs, WheelsFollowSuspensionSteerAndSpin) {
     EXPECT_LT(flat.car->steerAngleDegrees(), flat.car->maxSteerDegrees());
 }
 
+TEST(VehicleTuning, DamagedTuningGivesAStockCarThatStillDrives) {
+    CarTuning damaged;
+    damaged.massKg = std::nanf("");
+    damaged.maxDriveForce = -5.0f;
+    damaged.tyreGrip = INFINITY;
+    damaged.wheelRadiusMeters = 0.0f;
+    damaged.bodyHalfExtents = {1.0f, std::nanf(""), 1.0f};
+    damaged.gearbox.redlineRpm = 10.0f;
+    CarOnGround flat(0.0f, 0.0f, damaged);
+    const CarTuning stock;
+    EXPECT_EQ(flat.car->tuning().massKg, stock.massKg);
+    EXPECT_EQ(flat.car->tuning().maxDriveForce, stock.maxDriveForce);
+    EXPECT_EQ(flat.car->tuning().tyreGrip, stock.tyreGrip);
+    EXPECT_EQ(flat.car->tuning().wheelRadiusMeters, stock.wheelRadiusMeters);
+    EXPECT_EQ(flat.car->tuning().bodyHalfExtents, stock.bodyHalfExtents);
+    EXPECT_EQ(flat.car->tuning().gearbox.redlineRpm, stock.gearbox.redlineRpm);
+    flat.run(1.0f, {});
+    EXPECT_TRUE(flat.accelerateTo(10.0f, 5.0f));
+
+    CarTuning worse = flat.car->tuning();
+    worse.handlingBias = std::nanf("");
+    worse.dragCoefficient = -1.0f;
+    flat.car->setTuning(worse);
+    flat.run(2.0f, {.steering = 1.0f, .throttle = 1.0f});
+    EXPECT_TRUE(std::isfinite(flat.car->forwardSpeedMps()));
+    EXPECT_TRUE(std::isfinite(flat.position().x));
+    EXPECT_EQ(flat.car->tuning().handlingBias, stock.handlingBias);
+}
+
+TEST(VehicleTuning, HandlingBiasTurnsTighterWithLessRoll) {
+    // Same corner taken at the limit from the same speed: more handling bias holds a tighter
+    // line (more heading change) while the body leans less.
+    float turned[2] = {0.0f, 0.0f};
+    float lean[2] = {0.0f, 0.0f};
+    const float biases[2] = {1.0f, 1.5f};
+    for (int k = 0; k < 2; ++k) {
+        CarTuning tuning;
+        tuning.handlingBias = biases[k];
+        CarOnGround flat(0.0f, 0.0f, tuning);
+        flat.run(1.0f, {});
+        ASSERT_TRUE(flat.accelerateTo(22.0f));
+        flat.car->setInputs({.steering = 1.0f, .throttle = 0.4f});
+        for (float t = 0.0f; t < 1.0f; t += kStep) {
+            flat.world.step(kStep);
+            const glm::vec3 side = flat.car->pose().rotation * glm::vec3(1, 0, 0);
+            lean[k] = std::max(lean[k], std::fabs(side.y));
+        }
+        turned[k] = std::atan2(flat.heading().x, flat.heading().z);
+    }
+    EXPECT_GT(turned[1], turned[0] * 1.1f);
+    EXPECT_LT(lean[1], lean[0]);
+}
+
 TEST(VehicleInputsClamp, DamagedOrOutOfRangeInputsAreHeldToTheirRanges) {
     CarOnGround flat;
     flat.car->setInputs({.steering = 1.5f, .throttle = std::nanf(""), .brake = -2.0f, .handbrake = 7.0f});
