@@ -10,7 +10,9 @@
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/ScriptSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/TweenDriver.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
@@ -32,6 +34,13 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     runtime_ = std::make_unique<Runtime>(config, log_);
     runtime_->provide(&control_);
     input_ = &runtime_->addSystem(std::make_unique<Input>());
+    // Tweens run in the tween phase of the frame, audio follows with the frame's sounds.
+    runtime_->addSystem(std::make_unique<TweenDriver>());
+    AudioSystemDef audio;
+    // Headless runs open no device at all, but still record every sound played.
+    if (options_.headless) audio.device.backend = AudioBackend::Null;
+    runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
+    registerAudioTypes(runtime_->types());
 }
 
 Application::~Application() {

@@ -62,6 +62,9 @@ sqlite3* openUsable(const std::filesystem::path& file, std::string& reason) {
         return nullptr;
     }
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    // The file may come from anywhere: its schema gets no say in what our statements run.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* raw = nullptr;
     bool ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &raw, nullptr) == SQLITE_OK;
@@ -273,7 +276,15 @@ void SettingsStore::remove(std::string_view key) {
 
 void SettingsStore::flush() {
     if (!persistent_) return;
-    // A full checkpoint syncs the log, copies it into the database file and syncs that too.
+    // Every committed write is already in the write-ahead log, and whatever has left the log
+    // for the database file was synced on the way; so one sync of the log makes them all
+    // durable. That is half the disk waits of a full checkpoint, and saves flush after every
+    // record.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+        return;
+    // No log open (nothing written yet) or the sync failed: a full checkpoint syncs both files.
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
         reportFailure("flush");
 }

@@ -16,7 +16,7 @@ namespace engine {
 // The key-value settings store: one SQLite database in WAL mode, one table mapping a key to a
 // typed value (integer, float or string). Every set or remove is its own committed transaction,
 // so it survives a crash of the process as soon as the call returns; flush() additionally
-// forces the data to the disk so it survives a crash of the machine.
+// forces the data to the disk so it survives a crash of the machine. One thread uses a store.
 class SettingsStore {
 public:
     // Opens or creates the store file. A file that is not a usable database is moved aside

@@ -9,6 +9,7 @@ namespace {
 template <typename Record>
 Record readRecord(const engine::SaveLibrary& library, engine::Log& log, std::string_view identifier,
                   const Record& fallback) {
+    if (!library.exists(identifier)) return fallback;
     engine::DecodedRecord decoded = library.read(identifier, Constants::encodePassword);
     std::string error;
     if (decoded.json) {
@@ -45,6 +46,19 @@ CarDataSlots SavedRecords::readCarData(int carIndex, const CarDataSlots& fallbac
 
 void SavedRecords::writeCarData(int carIndex, const CarDataSlots& slots) {
     writeRecord(library_, log_, Constants::carDataFileOf(carIndex), slots.toJson());
+}
+
+GarageProgress SavedRecords::loadAll(std::vector<CarDataSlots>& carDataSlots) const {
+    for (std::size_t i = 0; i < carDataSlots.size(); ++i) {
+        if (hasCarData(int(i))) carDataSlots[i] = readCarData(int(i), carDataSlots[i]);
+    }
+    if (hasGameData()) return GarageProgress::fromGameData(readGameData(GameData{}));
+    if (!carDataSlots.empty()) carDataSlots[0].isCarUnlocked = true;
+    return GarageProgress{};
+}
+
+void SavedRecords::writeAllCars(const std::vector<CarDataSlots>& carDataSlots) {
+    for (std::size_t i = 0; i < carDataSlots.size(); ++i) writeCarData(int(i), carDataSlots[i]);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ class FakeHost : public AutomationHost {
 public:
     int frame = 0;
     double frameSeconds = 1.0 / 60.0;
+    double timeScale = 1.0;  // game time runs at frameSeconds * timeScale
     std::function<nlohmann::json(int frame)> stateAt = [](int f) {
         return nlohmann::json{{"frame", f}, {"scene", f >= 3 ? 1 : 0}, {"coins", 100}, {"gameType", "Drift"}};
     };
@@ -29,7 +30,7 @@ public:
 
     void runFrame() { ++frame; }
 
-    nlohmann::json state() override { return stateAt(frame); }
+    nlohmann::ordered_json state() override { return stateAt(frame); }
     ObjectActivity activity(const std::string& path) override {
         if (path == "Canvas/Panel") return frame >= 2 ? ObjectActivity::Active : ObjectActivity::Inactive;
         if (path == "Canvas/Loading") return frame >= 4 ? ObjectActivity::Missing : ObjectActivity::Active;
@@ -58,8 +59,8 @@ public:
         return {.value = it->second, .error = ""};
     }
     HostLines tree(const std::string& path) override {
-        if (path.empty()) return {.lines = {"Canvas", "  Play"}, .error = ""};
-        if (path == "Canvas") return {.lines = {"Canvas", "  Play"}, .error = ""};
+        if (path.empty()) return {.lines = {R"({"path":"Canvas"})", R"({"path":"Canvas/Play"})"}, .error = ""};
+        if (path == "Canvas") return {.lines = {R"({"path":"Canvas"})", R"({"path":"Canvas/Play"})"}, .error = ""};
         return {.lines = {}, .error = "no object " + path};
     }
     HostResult screenshot(const std::string& file) override {
@@ -88,6 +89,7 @@ public:
     }
     void quit() override { record("quit"); }
     double frameTimeSeconds() override { return frameSeconds; }
+    double gameFrameSeconds() override { return frameSeconds * timeScale; }
 
 private:
     HostResult onObject(const std::string& what, const std::string& path) {

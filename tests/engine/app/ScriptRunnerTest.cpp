@@ -103,8 +103,8 @@ TEST(ScriptRunner, PlaysScriptsAgainstAHost) {
          {"script:1: unknown key Bogus"}},
         {"get prints path, field and value", "get Canvas/Coins Text.text\nget Car Rigidbody.speed",
          RunStatus::ExitSuccess, 0, {},
-         {R"({"field":"Text.text","path":"Canvas/Coins","value":"100"})",
-          R"({"field":"Rigidbody.speed","path":"Car","value":12})"},
+         {R"({"path":"Canvas/Coins","field":"Text.text","value":"100"})",
+          R"({"path":"Car","field":"Rigidbody.speed","value":12})"},
          {}},
         {"get of a missing field fails", "get Car Wheel.radius", RunStatus::ExitFailure, 0, {}, {},
          {"script:1: no field Wheel.radius on Car"}},
@@ -120,7 +120,7 @@ TEST(ScriptRunner, PlaysScriptsAgainstAHost) {
         {"state prints one line", "wait 2\nstate", RunStatus::ExitSuccess, 2, {},
          {R"({"coins":100,"frame":2,"gameType":"Drift","scene":0})"}, {}},
         {"tree prints the lines", "tree\ntree Canvas", RunStatus::ExitSuccess, 0, {},
-         {R"({"path":"","tree":["Canvas","  Play"]})", R"({"path":"Canvas","tree":["Canvas","  Play"]})"}, {}},
+         {R"({"path":"Canvas"})", R"({"path":"Canvas/Play"})", R"({"path":"Canvas"})", R"({"path":"Canvas/Play"})"}, {}},
         {"tree of a missing object fails", "tree Nowhere", RunStatus::ExitFailure, 0, {}, {},
          {"script:1: no object Nowhere"}},
         {"text prints the key and text", "text MENU_PLAY", RunStatus::ExitSuccess, 0, {},
@@ -227,6 +227,31 @@ TEST(ScriptRunner, ReportsWhereItWaits) {
     EXPECT_EQ(out.size(), 1u);
     EXPECT_EQ(exitCodeOf(runner.status()), 0);
     EXPECT_TRUE(runner.errorMessage().empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ScriptRunner, WaitInSecondsCountsGameTimeButTimeoutsCountFrameTime) {
+    FakeHost paused;
+    paused.timeScale = 0.0;
+    PlayResult waiting = play("wait 0.5s\nclick A", paused, 600);
+    EXPECT_EQ(waiting.status, RunStatus::Continue);  // never ends while paused
+    EXPECT_TRUE(waiting.calls.empty());
+
+    FakeHost stillPaused;
+    stillPaused.timeScale = 0.0;
+    PlayResult timedOut = play("until scene == 2 timeout 0.5s", stillPaused);
+    EXPECT_EQ(timedOut.status, RunStatus::ExitFailure);
+    EXPECT_EQ(timedOut.frames, 30);
+
+    FakeHost slow;
+    slow.timeScale = 0.5;
+    PlayResult halfSpeed = play("wait 0.5s\nclick A", slow);
+    EXPECT_EQ(halfSpeed.calls, std::vector<std::string>{"frame 60: click A"});
 }
 
 }  // namespace

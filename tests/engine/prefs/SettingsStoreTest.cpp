@@ -36,11 +36,13 @@ protected:
 TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
     {
         auto store = open();
+        store->flush();  // nothing written yet: no log to sync
         store->setInt("coins", -1500000);
         store->setFloat("volume", 0.25f);
         store->setString("language", "Türkçe");
         store->setString("empty", "");
         store->setString("zero\0byte", std::string_view("a\0b", 3));
+        store->flush();
     }
     auto store = open();
     EXPECT_TRUE(store->isPersistent());

@@ -10,13 +10,20 @@ using engine::RecordFormat;
 
 constexpr std::string_view kPassword = "qmz4827";
 
+// A JSON string of n letters: open, n times x, close.
+std::string jsonString(std::size_t letters) {
+    std::string text(letters + 2, 'x');
+    text.front() = text.back() = '"';
+    return text;
+}
+
 TEST(RecordCodec, RoundTripsTexts) {
     const std::string texts[] = {
         "{}",
         R"({"ownedCarIndex":0,"playerCoin":0,"unlockedCheckpoint":1,"unlockedCareer":1,"isRemovedAds":false,"is3x":false})",
         R"({"name":"Şoför ığdır 漂移 🚗"})",
-        "[" + std::string(28, '1') + "]",  // plaintext with the mark is exactly one block: a whole block of padding
-        std::string("{\"a\":\"") + std::string(RecordFormat::kMaxJsonBytes - 8, 'x') + "\"}",
+        "[" + std::string(28, '1').append("]"),  // plaintext with the mark is exactly one block: a whole block of padding
+        "{\"a\":" + jsonString(RecordFormat::kMaxJsonBytes - 8).append("}"),
     };
     for (const std::string& text : texts) {
         engine::EncodedRecord encoded = engine::encodeRecord(text, kPassword);
@@ -42,7 +49,7 @@ TEST(RecordCodec, StoredFormIsBase64OfSaltIvAndMcryptCompatibleCiphertext) {
         sealed(whole->begin() + 64, whole->end());
     Bytes key = *engine::pbkdf2HmacSha1(kPassword, salt, 10, 32);
     Bytes plain = mcryptCbc(key, iv, sealed, true);
-    Bytes expected = toBytes("\xEF\xBB\xBF" + json);
+    Bytes expected = toBytes(std::string("\xEF\xBB\xBF").append(json));
     EXPECT_EQ(plain, pkcs7(expected));
 }
 
@@ -63,9 +70,9 @@ TEST(RecordCodec, LeadingByteOrderMarkIsNotDoubled) {
 }
 
 TEST(RecordCodec, WriteRefusesOversizeOrNonUtf8Text) {
-    std::string atLimit = "\"" + std::string(RecordFormat::kMaxJsonBytes - 2, 'x') + "\"";
+    std::string atLimit = jsonString(RecordFormat::kMaxJsonBytes - 2);
     EXPECT_TRUE(engine::encodeRecord(atLimit, kPassword).stored);
-    std::string over = "\"" + std::string(RecordFormat::kMaxJsonBytes - 1, 'x') + "\"";
+    std::string over = jsonString(RecordFormat::kMaxJsonBytes - 1);
     auto refused = engine::encodeRecord(over, kPassword);
     EXPECT_FALSE(refused.stored);
     EXPECT_NE(refused.error.find("limit"), std::string::npos);
@@ -86,7 +93,7 @@ TEST(RecordCodec, DamagedFormsReadAsAbsent) {
     };
     Bytes badPadding(64, 'a');
     badPadding.back() = 40;
-    std::string oversize = "\"" + std::string(RecordFormat::kMaxJsonBytes, 'x') + "\"";
+    std::string oversize = jsonString(RecordFormat::kMaxJsonBytes);
     struct Case {
         const char* name;
         std::string stored;

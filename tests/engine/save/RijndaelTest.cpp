@@ -49,22 +49,25 @@ TEST(Rijndael, RejectsSizesItDoesNotHave) {
     EXPECT_TRUE(engine::Rijndael::create(key16, 24));
 }
 
-// Random keys of every size, random IVs, every length up to a few blocks: CBC encryption of
-// the PKCS #7 padded text must equal libmcrypt's, and decryption must undo it.
+// Random keys of every size, random IVs, every length up to a few blocks, every block size:
+// CBC encryption of the PKCS #7 padded text must equal libmcrypt's, and decryption must undo it.
 TEST(Rijndael, CbcMatchesMcryptOnRandomInput) {
     std::mt19937 random(20261223);
-    for (std::size_t keyBytes : {16u, 24u, 32u}) {
-        for (std::size_t length = 0; length <= 200; ++length) {
-            Bytes key = randomBytes(random, keyBytes);
-            Bytes iv = randomBytes(random, 32);
-            Bytes plain = randomBytes(random, length);
-            auto cipher = engine::Rijndael::create(key, 32);
-            ASSERT_TRUE(cipher);
-            Bytes ours = engine::encryptCbcPkcs7(*cipher, iv, plain);
-            ASSERT_EQ(ours, mcryptCbc(key, iv, pkcs7(plain))) << "key " << keyBytes << " length " << length;
-            auto back = engine::decryptCbcPkcs7(*cipher, iv, ours);
-            ASSERT_TRUE(back);
-            ASSERT_EQ(*back, plain);
+    for (std::size_t blockBytes : {32u, 16u, 24u}) {
+        for (std::size_t keyBytes : {16u, 24u, 32u}) {
+            for (std::size_t length = 0; length <= 200; ++length) {
+                Bytes key = randomBytes(random, keyBytes);
+                Bytes iv = randomBytes(random, blockBytes);
+                Bytes plain = randomBytes(random, length);
+                auto cipher = engine::Rijndael::create(key, blockBytes);
+                ASSERT_TRUE(cipher);
+                Bytes ours = engine::encryptCbcPkcs7(*cipher, iv, plain);
+                ASSERT_EQ(ours, mcryptCbc(key, iv, pkcs7(plain, blockBytes)))
+                    << "block " << blockBytes << " key " << keyBytes << " length " << length;
+                auto back = engine::decryptCbcPkcs7(*cipher, iv, ours);
+                ASSERT_TRUE(back);
+                ASSERT_EQ(*back, plain);
+            }
         }
     }
 }

@@ -28,10 +28,12 @@ inline Bytes randomBytes(std::mt19937& random, std::size_t count) {
     return bytes;
 }
 
-// libmcrypt's "rijndael-256" in CBC mode over input that is already a whole number of blocks.
+// libmcrypt's Rijndael in CBC mode over input that is already a whole number of blocks; the
+// IV's length picks the block size ("rijndael-256" for the records' 32 bytes).
 inline Bytes mcryptCbc(const Bytes& key, const Bytes& iv, Bytes data, bool decrypt = false) {
-    MCRYPT module = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
-    if (module == MCRYPT_FAILED) throw std::runtime_error("mcrypt has no rijndael-256");
+    std::string algorithm = "rijndael-" + std::to_string(iv.size() * 8);
+    MCRYPT module = mcrypt_module_open(algorithm.data(), nullptr, const_cast<char*>("cbc"), nullptr);
+    if (module == MCRYPT_FAILED) throw std::runtime_error("mcrypt has no " + algorithm);
     Bytes ivCopy = iv;
     if (mcrypt_generic_init(module, const_cast<std::uint8_t*>(key.data()), int(key.size()), ivCopy.data()) < 0)
         throw std::runtime_error("mcrypt init failed");

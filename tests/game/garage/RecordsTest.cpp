@@ -201,3 +201,107 @@ TEST_F(SavedRecordsTest, UnreadableRecordsGiveTheDefaultAndAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bounded random damage to valid record texts: the readers always give an answer, and what
+// they accept writes out again as text they accept.
+TEST(RecordReaders, RandomDamageNeverCrashes) {
+    std::mt19937 random(31337);
+    const std::string seeds[] = {
+        GameData{.playerCoin = 1500000}.toJson(),
+        CarDataSlots{.rims = std::vector<bool>(8, true)}.toJson(),
+    };
+    const std::string pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "true", "-1", "1e400", "\\u0000", "\xff", " "};
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = seeds[round % 2];
+        for (int edits = 1 + int(random() % 5); edits > 0; --edits) {
+            std::size_t at = random() % (text.size() + 1);
+            const std::string& piece = pieces[random() % std::size(pieces)];
+            if (random() % 2)
+                text.insert(at, piece);
+            else
+                text.erase(at, 1 + random() % 4);
+        }
+        std::string error;
+        if (auto data = GameData::fromJson(text, error)) {
+            ASSERT_TRUE(GameData::fromJson(data->toJson(), error)) << text;
+        } else {
+            ASSERT_FALSE(error.empty());
+        }
+        if (auto slots = CarDataSlots::fromJson(text, error)) {
+            ASSERT_EQ(CarDataSlots::fromJson(slots->toJson(), error), slots) << text;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class GarageLoadTest : public SavedRecordsTest {
+protected:
+    // What a catalogue might author: every car locked, car 2 painted.
+    std::vector<CarDataSlots> authored() const {
+        std::vector<CarDataSlots> slots(17);
+        slots[2].colorIndex = 4;
+        return slots;
+    }
+};
+
+TEST_F(GarageLoadTest, FirstStartOwnsCarZeroAndWritesNothing) {
+    std::vector<CarDataSlots> slots = authored();
+    game::GarageProgress progress = records->loadAll(slots);
+    EXPECT_EQ(progress, (game::GarageProgress{0, 0, 1, 1, false, false}));
+    EXPECT_TRUE(slots[0].isCarUnlocked);
+    for (std::size_t i = 1; i < slots.size(); ++i) EXPECT_EQ(slots[i], authored()[i]) << i;
+    EXPECT_TRUE(library->identifiers().empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(GarageLoadTest, StoredRecordsReplaceAuthoredOnesAndCountersRise) {
+    records->writeGameData({.ownedCarIndex = 5, .playerCoin = 1500000, .unlockedCheckpoint = 0, .unlockedCareer = 0,
+                            .isRemovedAds = true});
+    const CarDataSlots five{.isCarUnlocked = true, .rimIndex = 3};
+    records->writeCarData(5, five);
+    records->writeCarData(16, {.isEngineUpgraded = true});
+    std::vector<CarDataSlots> slots = authored();
+    game::GarageProgress progress = records->loadAll(slots);
+    EXPECT_EQ(progress, (game::GarageProgress{5, 1500000, 1, 1, true, false}));
+    EXPECT_FALSE(slots[0].isCarUnlocked);  // a returning player owns what the records say
+    EXPECT_EQ(slots[2], authored()[2]);
+    EXPECT_EQ(slots[5], five);
+    EXPECT_TRUE(slots[16].isEngineUpgraded);
+}
+
+TEST_F(GarageLoadTest, ADamagedRecordDoesNotStopTheOthers) {
+    records->writeCarData(1, {.isCarUnlocked = true});
+    store->setString(library->keyOf("Y2Fy2"), "damaged");
+    records->writeCarData(3, {.isCarUnlocked = true});
+    store->setString(library->keyOf("Z2FtZSBkYXRh"), "damaged too");
+    std::vector<CarDataSlots> slots = authored();
+    game::GarageProgress progress = records->loadAll(slots);
+    EXPECT_TRUE(slots[1].isCarUnlocked);
+    EXPECT_EQ(slots[2], authored()[2]);
+    EXPECT_TRUE(slots[3].isCarUnlocked);
+    // The player record exists but is unreadable: a fresh record's values, car 0 not marked.
+    EXPECT_EQ(progress, (game::GarageProgress{0, 0, 1, 1, false, false}));
+    EXPECT_FALSE(slots[0].isCarUnlocked);
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(GarageLoadTest, WriteAllCarsStoresEveryIndex) {
+    std::vector<CarDataSlots> slots = authored();
+    slots[10].isCarUnlocked = true;
+    records->writeAllCars(slots);
+    EXPECT_EQ(library->identifiers().size(), 17u);
+    EXPECT_TRUE(records->readCarData(10, {}).isCarUnlocked);
+    EXPECT_EQ(records->readCarData(2, {}), slots[2]);
+}
+
+TEST_F(SavedRecordsTest, MissingRecordGivesTheDefaultWithoutAWarning) {
+    EXPECT_EQ(records->readGameData(GameData{.playerCoin = 3}), GameData{.playerCoin = 3});
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace
