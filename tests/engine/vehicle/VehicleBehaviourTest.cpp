@@ -158,6 +158,31 @@ TEST(VehicleBehaviour, ThrottleAfterALongStopStillDrives) {
     EXPECT_GT(flat.car->forwardSpeedMps(), 3.0f);
 }
 
+TEST(VehicleBehaviour, AHeldCarStillGetsPushedByTrafficThatHitsIt) {
+    CarOnGround flat;
+    flat.run(3.0f, {.brake = 1.0f});
+    ASSERT_TRUE(flat.car->holding());
+    ASSERT_TRUE(flat.world.isSleeping(flat.car->body()));
+    BodyDef traffic;
+    traffic.type = BodyType::Kinematic;
+    traffic.shape = ShapeDef::box({0.9f, 0.7f, 2.0f});
+    traffic.owner = 77;
+    const glm::vec3 start{0.0f, 0.8f, -8.0f};
+    traffic.pose.position = start;
+    const BodyId hitter = flat.world.createBody(traffic);
+    const glm::vec3 parked = flat.position();
+    int contacts = 0;
+    for (int i = 1; i <= 100; ++i) {
+        flat.world.setPose(hitter, Pose{start + glm::vec3(0.0f, 0.0f, 0.1f * static_cast<float>(i))});
+        flat.world.step(kStep);
+        for (const PhysicsEvent& e : flat.world.takeEvents())
+            contacts += e.type == PhysicsEventType::ContactBegin && e.owner == kCarOwner && e.otherOwner == 77;
+    }
+    // A braked car shoved ahead of a steady pusher is caught again: several hits are real.
+    EXPECT_GE(contacts, 1);
+    EXPECT_GT(flat.position().z - parked.z, 1.0f) << "the hit ends the hold";
+}
+
 TEST(VehicleBehaviour, ResetStandsTheCarUprightOnItsHeadingAndStopsIt) {
     CarOnGround flat;
     flat.run(1.0f, {});
