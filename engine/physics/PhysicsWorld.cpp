@@ -31,6 +31,13 @@ struct ContactEntry {
     bool touching;
 };
 
+struct ContactPair {
+    std::uint64_t a;
+    std::uint64_t b;
+    int missedSteps;
+};
+constexpr int kContactGraceSteps = 2;
+
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool poseFinite(const Pose& p) {
@@ -82,7 +89,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PreStepHook>> hooks;
     int nextHookId = 1;
 
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> contacts;  // sorted, after the last step
+    std::vector<ContactPair> contacts;  // sorted by owners, after the last step
     std::vector<TriggerEntry> triggerScratch;
     std::vector<ContactEntry> contactScratch;
     std::vector<std::uint64_t> insideScratch;
@@ -507,24 +514,36 @@ void PhysicsWorld::collectEvents() {
     std::sort(im.contactScratch.begin(), im.contactScratch.end(), [](const ContactEntry& x, const ContactEntry& y) {
         return x.a != y.a ? x.a < y.a : x.b < y.b;
     });
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> now;
+    // Merge this step's pairs into last step's. A pair that loses its manifold for a step or
+    // two while one body shoves the other is one contact, not a string of new ones.
+    std::vector<ContactPair> now;
     now.reserve(im.contacts.size() + 4);
+    std::size_t old = 0;
+    const auto keepOrEnd = [&](ContactPair pair) {
+        if (++pair.missedSteps > kContactGraceSteps)
+            events_.push_back(PhysicsEvent{PhysicsEventType::ContactEnd, pair.a, pair.b});
+        else
+            now.push_back(pair);
+    };
     for (std::size_t i = 0; i < im.contactScratch.size();) {
-        const auto pair = std::make_pair(im.contactScratch[i].a, im.contactScratch[i].b);
+        const std::uint64_t a = im.contactScratch[i].a;
+        const std::uint64_t b = im.contactScratch[i].b;
         bool touching = false;
-        for (; i < im.contactScratch.size() && im.contactScratch[i].a == pair.first && im.contactScratch[i].b == pair.second; ++i)
+        for (; i < im.contactScratch.size() && im.contactScratch[i].a == a && im.contactScratch[i].b == b; ++i)
             touching = touching || im.contactScratch[i].touching;
-        if (touching || std::binary_search(im.contacts.begin(), im.contacts.end(), pair)) now.push_back(pair);
+        while (old < im.contacts.size() && std::make_pair(im.contacts[old].a, im.contacts[old].b) < std::make_pair(a, b))
+            keepOrEnd(im.contacts[old++]);
+        const bool known = old < im.contacts.size() && im.contacts[old].a == a && im.contacts[old].b == b;
+        if (known) {
+            ++old;
+            now.push_back(ContactPair{a, b, 0});
+        } else if (touching) {
+            events_.push_back(PhysicsEvent{PhysicsEventType::ContactBegin, a, b});
+            now.push_back(ContactPair{a, b, 0});
+        }
     }
-    if (now != im.contacts) {
-        for (const auto& pair : im.contacts)
-            if (!std::binary_search(now.begin(), now.end(), pair))
-                events_.push_back(PhysicsEvent{PhysicsEventType::ContactEnd, pair.first, pair.second});
-        for (const auto& pair : now)
-            if (!std::binary_search(im.contacts.begin(), im.contacts.end(), pair))
-                events_.push_back(PhysicsEvent{PhysicsEventType::ContactBegin, pair.first, pair.second});
-        im.contacts.swap(now);
-    }
+    while (old < im.contacts.size()) keepOrEnd(im.contacts[old++]);
+    im.contacts.swap(now);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }

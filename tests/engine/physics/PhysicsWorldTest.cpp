@@ -149,6 +149,26 @@ TEST(PhysicsWorldStep, SphereFallsOntoMeshGroundAndRestsWithOneContactBegin) {
     EXPECT_EQ(world.stepCount(), 150u);
 }
 
+TEST(PhysicsWorldStep, ContactEndsAfterTheGraceStepsAndALaterTouchBeginsAgain) {
+    PhysicsWorld world;
+    addGround(world);
+    BodyDef box;
+    box.type = BodyType::Dynamic;
+    box.shape = ShapeDef::box({0.5f, 0.5f, 0.5f});
+    box.pose.position = {0.0f, 0.5f, 0.0f};
+    box.owner = kCar;
+    const BodyId id = world.createBody(box);
+    EXPECT_EQ(countEvents(run(world, 5), PhysicsEventType::ContactBegin, kGround, kCar), 1);
+    world.setPose(id, Pose{{0.0f, 30.0f, 0.0f}});
+    auto events = run(world, 2);
+    EXPECT_EQ(countEvents(events, PhysicsEventType::ContactEnd, kGround, kCar), 0) << "still within the grace";
+    events = run(world, 1);
+    EXPECT_EQ(countEvents(events, PhysicsEventType::ContactEnd, kGround, kCar), 1);
+    events = run(world, 150);
+    EXPECT_EQ(countEvents(events, PhysicsEventType::ContactBegin, kGround, kCar), 1) << "landing again";
+    EXPECT_EQ(countEvents(events, PhysicsEventType::ContactEnd, kGround, kCar), 0);
+}
+
 TEST(PhysicsWorldStep, StepOfZeroOrNanDoesNothing) {
     PhysicsWorld world;
     BodyDef ball;

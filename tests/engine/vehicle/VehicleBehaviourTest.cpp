@@ -178,8 +178,7 @@ TEST(VehicleBehaviour, AHeldCarStillGetsPushedByTrafficThatHitsIt) {
         for (const PhysicsEvent& e : flat.world.takeEvents())
             contacts += e.type == PhysicsEventType::ContactBegin && e.owner == kCarOwner && e.otherOwner == 77;
     }
-    // A braked car shoved ahead of a steady pusher is caught again: several hits are real.
-    EXPECT_GE(contacts, 1);
+    EXPECT_EQ(contacts, 1) << "one long shove is one contact";
     EXPECT_GT(flat.position().z - parked.z, 1.0f) << "the hit ends the hold";
 }
 
