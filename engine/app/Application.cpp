@@ -14,6 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
 
@@ -35,6 +37,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     runtime_->provide(&control_);
     runtime_->provide(&gameAutomation_);
     input_ = &runtime_->addSystem(std::make_unique<Input>());
+    runtime_->addSystem(std::make_unique<PhysicsSystem>());
+    registerPhysicsTypes(runtime_->types());
+    registerVehicleTypes(runtime_->types());
     // Tweens run in the tween phase of the frame, audio follows with the frame's sounds.
     runtime_->addSystem(std::make_unique<TweenDriver>());
     AudioSystemDef audio;
