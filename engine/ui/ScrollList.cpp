@@ -187,6 +187,8 @@ void ScrollList::layoutOnce(bool refillAll) {
     std::erase_if(cells_, [](const Cell& c) { return !c.object; });
     int n = entryCount();
     int first = 0, last = -1;
+    // The first cell is made before measuring: how many entries show depends on its width.
+    if (n > 0 && cells_.empty()) takeCell();
     if (n > 0 && cellSpacing > 0.0f) {
         float reach = (viewportWidth() * 0.5f + cellWidth() * 0.5f) / cellSpacing;
         first = std::max(0, static_cast<int>(std::floor(position_ - reach)) + 1);
