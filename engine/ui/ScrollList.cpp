@@ -249,4 +249,17 @@ int ScrollList::entryOf(const Object& cell) const {
     return -1;
 }
 
+ScrollList* ScrollList::owning(const Object& cellOrChild) {
+    for (const Object* cell = &cellOrChild; cell; cell = cell->parent()) {
+        for (const Object* up = cell->parent(); up; up = up->parent()) {
+            auto* list = up->getComponent<ScrollList>();
+            if (!list) continue;
+            for (const Cell& c : list->cells_) {
+                if (c.object.get() == cell) return list;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace engine

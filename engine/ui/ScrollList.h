@@ -64,6 +64,8 @@ public:
     std::vector<Object*> cells() const;
     Object* cellFor(int entryIndex) const;
     int entryOf(const Object& cell) const;  // −1 for a pooled cell or a stranger
+    // The list a cell (or anything inside a cell) belongs to, or nullptr.
+    static ScrollList* owning(const Object& cellOrChild);
 
     bool takesDrags() const override { return true; }
     void beginDrag(const PointerEventData& e) override;

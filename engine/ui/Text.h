@@ -7,6 +7,8 @@
 namespace engine {
 
 // A label. Sizes are in canvas units and scale with the canvas; the font layer does the layout.
+// Unlike other graphics a label lets pointers through unless raycastTarget is set, so a caption
+// laid over a button never steals its presses.
 class Text : public Graphic {
 public:
     std::string text;

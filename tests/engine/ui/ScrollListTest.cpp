@@ -127,7 +127,10 @@ TEST_F(ScrollListTest, UpdateContentComesForNewlyShownCellsAndForEveryCellOnSele
     list->selectEntry(5, 0.0f);
     EXPECT_EQ(list->selectedIndex(), 5);
     EXPECT_EQ(levels->takeSorted(), (std::vector<int>{4, 5, 6}));
-    EXPECT_EQ(list->cellFor(5)->getComponentInChildren<Text>()->text, "6");
+    Object* label = list->cellFor(5)->child("Label");
+    EXPECT_EQ(label->getComponent<Text>()->text, "6");
+    EXPECT_EQ(ScrollList::owning(*label), list) << "a cell finds its list and so the selection";
+    EXPECT_EQ(ScrollList::owning(list->object()), nullptr);
 
     list->setEntries(*levels);  // fresh entries: every visible cell again, selection kept
     EXPECT_EQ(levels->takeSorted(), (std::vector<int>{4, 5, 6}));
