@@ -19,6 +19,10 @@ float Canvas::scaleFactorFor(glm::vec2 screenPixels) const {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+void Canvas::awake() {
+    if (auto* ui = runtime().service<UiSystem>()) ui->addCanvas(*this);
+}
+
 glm::vec2 Canvas::screenSize() const {
     if (auto* ui = runtime().service<UiSystem>()) return ui->screenSize();
     return referenceResolution;

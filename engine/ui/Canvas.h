@@ -9,7 +9,7 @@ namespace engine {
 
 // The root of a screen-space UI tree. Its rectangles are laid out in canvas units: a screen of
 // exactly the reference resolution is one pixel per unit; other screens scale the whole tree by
-// scaleFactor(). Canvases are drawn by ascending sortOrder, then in scene order.
+// scaleFactor(). Canvases are drawn by ascending sortOrder, then in the order they were created.
 class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
@@ -26,6 +26,10 @@ public:
     glm::vec2 screenSize() const;
     // The canvas covers the screen; its pivot is the centre of the screen.
     RectFrame frameFor(glm::vec2 screenPixels) const;
+
+protected:
+    // Joins the UI system, which must be in the runtime before the canvas is created.
+    void awake() override;
 };
 
 }  // namespace engine

@@ -1,8 +1,14 @@
 #include "engine/ui/TextMesh.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+void TextMesh::awake() {
+    if (auto* ui = runtime().service<UiSystem>()) ui->addWorldText(*this);
+}
 
 WorldTextItem TextMesh::drawItem() const {
     WorldTextItem item;

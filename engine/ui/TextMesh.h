@@ -18,6 +18,10 @@ public:
     TextAlignment anchor = TextAlignment::MiddleCenter;
 
     WorldTextItem drawItem() const;
+
+protected:
+    // Joins the UI system, which must be in the runtime before the text is created.
+    void awake() override;
 };
 
 }  // namespace engine

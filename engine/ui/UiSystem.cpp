@@ -61,24 +61,23 @@ void UiSystem::setScreenSize(glm::vec2 pixels) {
 
 // ---------------------------------------------------------------- walking the canvases
 
-void UiSystem::walk(Runtime& runtime, const Visitor& visit, bool syncTransforms) {
-    // Canvases not inside another canvas, in scene order; nested ones are met on the way down.
+void UiSystem::addCanvas(Canvas& canvas) { canvases_.emplace_back(canvas); }
+void UiSystem::addWorldText(TextMesh& text) { worldTexts_.emplace_back(text); }
+
+void UiSystem::walk(Runtime&, const Visitor& visit, bool syncTransforms) {
+    std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h; });
+    // Canvases inside another canvas are met on the way down from the outer one.
     std::vector<Canvas*> canvases;
-    std::vector<Object*> stack;
-    auto roots = runtime.roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf()) continue;
-        if (auto* canvas = o->getComponent<Canvas>(); canvas && canvas->enabled()) {
-            canvases.push_back(canvas);
-            continue;
+    for (const auto& handle : canvases_) {
+        Canvas* canvas = handle.get();
+        if (!canvas->enabled() || !canvas->object().activeInHierarchy()) continue;
+        bool nested = false;
+        for (Object* up = canvas->object().parent(); up && !nested; up = up->parent()) {
+            for (const auto& c : up->components()) {
+                if (c->alive() && c->enabled() && (rolesOf(*c) & kCanvas)) nested = true;
+            }
         }
-        const auto& children = o->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (Object* c = it->get()) stack.push_back(c);
-        }
+        if (!nested) canvases.push_back(canvas);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -94,37 +93,64 @@ void UiSystem::walk(Runtime& runtime, const Visitor& visit, bool syncTransforms)
     }
 }
 
+unsigned UiSystem::rolesOf(const Component& c) {
+    const std::type_info& type = typeid(c);
+    for (const TypeRoles& r : roles_) {
+        if (*r.type == type) return r.roles;
+    }
+    unsigned roles = 0;
+    if (dynamic_cast<const Canvas*>(&c)) roles |= kCanvas;
+    if (dynamic_cast<const RectTransform*>(&c)) roles |= kRect;
+    if (dynamic_cast<const Graphic*>(&c)) roles |= kGraphic;
+    if (dynamic_cast<const RectMask*>(&c)) roles |= kMask;
+    roles_.push_back({&type, roles});
+    return roles;
+}
+
 void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect clip, const Visitor& visit, bool sync) {
     if (!object.activeSelf() || object.isDestroyed()) return;
+    const auto& components = object.components();
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    bool masks = false, hasGraphics = false;
+    for (const auto& owned : components) {
+        Component* c = owned.get();
+        if (!c->alive()) continue;
+        unsigned roles = rolesOf(*c);
+        if ((roles & kCanvas) && !canvas && c->enabled()) canvas = static_cast<Canvas*>(c);
+        if ((roles & kRect) && !rect) rect = static_cast<RectTransform*>(c);
+        if ((roles & kMask) && c->enabled()) masks = true;
+        if (roles & kGraphic) hasGraphics = true;
+    }
     RectFrame frame;
-    auto* canvas = object.getComponent<Canvas>();
-    if (canvas && canvas->enabled()) {
+    if (canvas) {
         frame = canvas->frameFor(screenSize());
-    } else if (auto* rt = object.getComponent<RectTransform>()) {
-        frame = rt->frameIn(parentFrame);
+    } else if (rect) {
+        frame = rect->frameIn(parentFrame);
         if (sync) {
-            glm::vec2 p = rt->pivotIn(parentFrame.local);
+            glm::vec2 p = rect->pivotIn(parentFrame.local);
             object.transform().localPosition.x = p.x;
             object.transform().localPosition.y = p.y;
         }
     } else {
         frame = parentFrame;
     }
-    // Indexes: a visitor never adds components, but stays safe if one is added meanwhile.
-    const auto& components = object.components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        if (!c->alive() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c)) visit({&object, g, &frame, &clip});
+    if (hasGraphics) {
+        for (const auto& owned : components) {
+            Component* c = owned.get();
+            if (!c->alive() || !c->enabled() || !(rolesOf(*c) & kGraphic)) continue;
+            visit({&object, static_cast<const Graphic*>(c), &frame, &clip});
+        }
     }
-    if (auto* mask = object.getComponent<RectMask>(); mask && mask->enabled()) {
+    if (masks) {
         Rect box = boundsOf(frame.corners());
         clip.pixels = clip.enabled ? clip.pixels.intersect(box) : box;
         clip.enabled = true;
     }
-    std::vector<Handle<Object>> children = object.children();
-    for (const auto& child : children) {
-        if (Object* c = child.get()) walkObject(*c, frame, clip, visit, sync);
+    // Visitors only read, so the tree cannot change under the walk.
+    const auto& children = object.children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (Object* c = children[i].get()) walkObject(*c, frame, clip, visit, sync);
     }
 }
 
@@ -136,8 +162,10 @@ void UiSystem::buildDrawList(Runtime& runtime, UiDrawList& out) {
     out.clear();
     out.screenSize = screenSize();
     walk(runtime, [&](const Visit& v) { v.graphic->appendDrawItems(out.items, *v.frame, *v.clip); }, true);
-    for (TextMesh* mesh : runtime.findComponents<TextMesh>()) {
-        if (mesh->enabled() && !mesh->text.empty()) out.worldTexts.push_back(mesh->drawItem());
+    std::erase_if(worldTexts_, [](const Handle<TextMesh>& h) { return !h; });
+    for (const auto& handle : worldTexts_) {
+        TextMesh* mesh = handle.get();
+        if (mesh->isActiveAndEnabled() && !mesh->text.empty()) out.worldTexts.push_back(mesh->drawItem());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -12,7 +13,9 @@
 
 namespace engine {
 
+class Canvas;
 class Component;
+class TextMesh;
 class Graphic;
 class Object;
 class PointerHandler;
@@ -55,6 +58,10 @@ public:
     // The object of the top graphic at a screen point, or nullptr.
     Object* raycast(Runtime& runtime, glm::vec2 screenPixels);
 
+    // Called by canvases and world texts when they are created; kept until they are destroyed.
+    void addCanvas(Canvas& canvas);
+    void addWorldText(TextMesh& text);
+
     // The automation driver's steps, through the same path as a finger at the widget's centre.
     // Each returns an empty string on success, or why it could not be done: the widget is
     // inactive, its centre is off the screen, or another widget covers it there.
@@ -88,6 +95,17 @@ private:
     void move(Runtime& runtime, int id, glm::vec2 p);
     void up(Runtime& runtime, int id, glm::vec2 p);
     std::string checkReachable(Object& widget, glm::vec2& centre);
+    // What a component is to the layout, worked out once per component type: the walk meets
+    // every component of every UI object each frame, and casts are dear by comparison.
+    enum Role : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kMask = 8 };
+    unsigned rolesOf(const Component& component);
+    struct TypeRoles {
+        const std::type_info* type;
+        unsigned roles;
+    };
+    std::vector<TypeRoles> roles_;
+    std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<TextMesh>> worldTexts_;
 
     UiSystemSettings settings_;
     PointerQueue pointers_;
