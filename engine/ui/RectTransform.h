@@ -32,6 +32,8 @@ public:
     // Bottom-left, top-left, top-right, bottom-right, in screen pixels (origin bottom-left).
     Corners worldCorners() const { return screenFrame().corners(); }
     glm::vec2 screenCenter() const { return screenFrame().screenCenter(); }
+    // The axis-aligned box around the corners, in screen pixels.
+    Rect screenRect() const { return boundsOf(worldCorners()); }
 
     // The frame of a child placed in a parent whose frame is `parent`; the pure step of layout.
     RectFrame frameIn(const RectFrame& parent) const;

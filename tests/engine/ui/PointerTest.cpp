@@ -24,6 +24,8 @@ TEST_F(UiTest, TheTopGraphicUnderThePointerTakesItAndInactiveOrNonTargetsAreSkip
     Object& child = makeImage(below, "Child", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     EXPECT_EQ(ui->raycast(*runtime, kInside), &above);
     EXPECT_EQ(ui->raycast(*runtime, kOutside), nullptr);
+    above.getComponent<Image>()->color.a = 0.0f;
+    EXPECT_EQ(ui->raycast(*runtime, kInside), &above) << "an invisible blocker still blocks";
 
     above.setActive(false);
     EXPECT_EQ(ui->raycast(*runtime, kInside), &child) << "a child draws over its parent";
@@ -55,6 +57,36 @@ TEST_F(UiTest, ARectMaskHidesAndShieldsWhatLiesOutsideIt) {
     const auto& quad = std::get<UiQuad>(ui->drawList().items[0]);
     EXPECT_TRUE(quad.clip.enabled);
     EXPECT_EQ(quad.clip.pixels, (Rect{{860, 490}, {1060, 590}}));
+}
+
+TEST_F(UiTest, ANestedCanvasCoversTheWholeScreenWhereverItsParentIs) {
+    Object& outer = makeCanvas("Outer");
+    Object& corner = makeImage(outer, "Corner", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
+    Object& inner = runtime->createObject("Inner", &corner);
+    inner.addComponent<Canvas>();
+    Object& full = makeImage(inner, "Full", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    EXPECT_EQ(full.getComponent<RectTransform>()->screenRect(), (Rect{{0, 0}, {1920, 1080}}));
+    EXPECT_EQ(ui->raycast(*runtime, kInside), &full);
+    EXPECT_EQ(ui->raycast(*runtime, {50, 50}), &full) << "drawn after its parent, so on top";
+    frame();
+    EXPECT_EQ(ui->drawList().items.size(), 2u) << "drawn once, from the outer canvas";
+}
+
+TEST(PointerQueue, KeepsArrivalOrderAndRefusesFloodsAndDamagedPositions) {
+    PointerQueue queue;
+    EXPECT_TRUE(queue.down(1, {10, 20}));
+    EXPECT_TRUE(queue.move(1, {11, 21}));
+    EXPECT_FALSE(queue.move(1, {std::nanf(""), 0}));
+    EXPECT_TRUE(queue.up(1, {12, 22}));
+    auto events = queue.takeAll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].action, PointerAction::Down);
+    EXPECT_EQ(events[1].positionPixels, glm::vec2(11, 21));
+    EXPECT_EQ(events[2].action, PointerAction::Up);
+    EXPECT_TRUE(queue.empty());
+    for (std::size_t i = 0; i < PointerQueue::kMaxEvents; ++i) queue.move(0, {1, 1});
+    EXPECT_FALSE(queue.up(0, {1, 1}));
+    EXPECT_EQ(queue.size(), PointerQueue::kMaxEvents);
 }
 
 // ---------------------------------------------------------------- buttons
