@@ -15,10 +15,10 @@ namespace engine {
 
 class Canvas;
 class Component;
-class TextMesh;
 class Graphic;
 class Object;
 class PointerHandler;
+class TextMesh;
 
 struct UiSystemSettings {
     glm::vec2 screenSizePixels{1920.0f, 1080.0f};
@@ -30,7 +30,14 @@ struct UiSystemSettings {
 // Runs the screen-space UI: in the input phase it delivers the frame's pointer events to the
 // widgets under them; in the render phase it lays out every canvas for the current screen and
 // builds the frame's draw list. Add it to the runtime before the renderer, which reads
-// drawList() in its own render step.
+// drawList() in its own render step, and before any scene is loaded: canvases and world texts
+// join it when they are created.
+//
+//   auto& ui = runtime.addSystem(std::make_unique<UiSystem>());
+//   registerUiTypes(runtime.types());
+//   // each frame, before runtime.frame(dt):
+//   ui.setScreenSize({width, height});
+//   ui.pointers().down(finger, screenPointFromTopLeft({x, y}, {width, height}));
 //
 // Hit testing goes from the top of the draw order down: canvases by sort order, and within a
 // canvas later siblings and children over earlier ones. Only active graphics with
