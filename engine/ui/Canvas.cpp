@@ -13,10 +13,11 @@ float Canvas::scaleFactorFor(glm::vec2 screenPixels) const {
     if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f || referenceResolution.x <= 0.0f ||
         referenceResolution.y <= 0.0f)
         return 1.0f;
-    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
     float logWidth = std::log2(screenPixels.x / referenceResolution.x);
     float logHeight = std::log2(screenPixels.y / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
 void Canvas::awake() {

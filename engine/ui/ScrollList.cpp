@@ -16,6 +16,8 @@ float easeOutCubic(float t) {
 }
 // Entries beyond this are not shown: a damaged source cannot make the list loop for ever.
 constexpr int kMaxEntries = 1 << 20;
+// More cells than this on screen at once means a damaged size or spacing.
+constexpr int kMaxCells = 64;
 }  // namespace
 
 ScrollListSource* ScrollList::source() const { return dynamic_cast<ScrollListSource*>(source_.get()); }
@@ -191,8 +193,13 @@ void ScrollList::layoutOnce(bool refillAll) {
     if (n > 0 && cells_.empty()) takeCell();
     if (n > 0 && cellSpacing > 0.0f) {
         float reach = (viewportWidth() * 0.5f + cellWidth() * 0.5f) / cellSpacing;
+        reach = std::isfinite(reach) ? std::clamp(reach, 0.0f, static_cast<float>(kMaxCells)) : 0.0f;
         first = std::max(0, static_cast<int>(std::floor(position_ - reach)) + 1);
         last = std::min(n - 1, static_cast<int>(std::ceil(position_ + reach)) - 1);
+        if (last - first + 1 > kMaxCells) {
+            first = std::max(0, focusedEntry() - kMaxCells / 2);
+            last = std::min(n - 1, first + kMaxCells - 1);
+        }
     }
     // Cells whose entry scrolled away go back to the pool first, so they can be reused below.
     for (Cell& cell : cells_) {

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 namespace engine {
 
 float pixelsPerUnit(const RectFrame& frame) {
@@ -12,6 +14,7 @@ void Text::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& frame,
     Color c = drawnColor();
     if (text.empty() || c.a <= 0.0f) return;
     float scale = pixelsPerUnit(frame);
+    if (!std::isfinite(fontSize * scale) || fontSize * scale <= 0.0f) return;
     UiTextItem item;
     item.text = text;
     item.corners = frame.corners();

@@ -33,6 +33,9 @@ TEST_F(UiTest, TheTopGraphicUnderThePointerTakesItAndInactiveOrNonTargetsAreSkip
     EXPECT_EQ(ui->raycast(*runtime, kInside), &below);
     below.getComponent<Image>()->setEnabled(false);
     EXPECT_EQ(ui->raycast(*runtime, kInside), nullptr);
+    below.getComponent<Image>()->setEnabled(true);
+    below.transform().localScale.x = std::nanf("");  // damaged data catches nothing
+    EXPECT_EQ(ui->raycast(*runtime, kInside), nullptr);
 }
 
 TEST_F(UiTest, ACanvasWithAHigherSortOrderIsOnTopWhereverItIsInTheScene) {

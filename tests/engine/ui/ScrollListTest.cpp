@@ -230,3 +230,19 @@ TEST_F(ScrollListTest, ADestroyedSourceEmptiesTheList) {
     EXPECT_EQ(list->entryCount(), 0);
     EXPECT_TRUE(shownEntries().empty());
 }
+
+TEST_F(ScrollListTest, DamagedSizesNeverMakeMoreThanAScreenfulOfCells) {
+    struct Case {
+        const char* name;
+        float spacing;
+        float viewportWidth;
+    };
+    const Case cases[] = {{"a huge viewport", 300, 1e30f}, {"a tiny spacing", 1e-6f, 1000},
+                          {"no spacing", 0, 1000},        {"NaN spacing", std::nanf(""), 1000}};
+    for (const auto& c : cases) {
+        list->cellSpacing = c.spacing;
+        list->object().getComponent<RectTransform>()->sizeDelta.x = c.viewportWidth;
+        list->jumpTo(20);
+        EXPECT_LE(list->cells().size(), 64u) << c.name;
+    }
+}
