@@ -13,6 +13,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenDriver.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/vehicle/VehicleController.h"
@@ -37,6 +40,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     runtime_->provide(&control_);
     runtime_->provide(&gameAutomation_);
     input_ = &runtime_->addSystem(std::make_unique<Input>());
+    // After the input, before the renderer: canvases join it as they are created.
+    ui_ = &runtime_->addSystem(std::make_unique<UiSystem>());
+    ui_->setScreenSize({static_cast<float>(options_.widthPixels), static_cast<float>(options_.heightPixels)});
+    registerUiTypes(runtime_->types());
+    setUpUiAutomation();
     runtime_->addSystem(std::make_unique<PhysicsSystem>());
     registerPhysicsTypes(runtime_->types());
     registerVehicleTypes(runtime_->types());
@@ -53,6 +61,35 @@ Application::~Application() {
     // Scene objects may still use the store in their last hooks.
     runtime_.reset();
     settings_.reset();
+}
+
+void Application::setUpUiAutomation() {
+    Runtime& rt = *runtime_;
+    UiSystem& ui = *ui_;
+    auto onWidget = [&rt](const std::string& path, auto&& action) -> HostResult {
+        Object* widget = rt.findByPath(path);
+        if (!widget) return HostResult::failure("no object " + path);
+        std::string error = action(*widget);
+        return error.empty() ? HostResult::success() : HostResult::failure(error);
+    };
+    uiAutomation_.click = [&ui, onWidget](const std::string& path) {
+        return onWidget(path, [&ui](Object& w) { return ui.clickAt(w); });
+    };
+    uiAutomation_.press = [&ui, onWidget](const std::string& path) {
+        return onWidget(path, [&ui](Object& w) { return ui.pressAt(w); });
+    };
+    uiAutomation_.release = [&ui, onWidget](const std::string& path) {
+        return onWidget(path, [&ui](Object& w) { return ui.releaseAt(w); });
+    };
+    // Script positions are window pixels from the top-left, like a mouse; one finger.
+    uiAutomation_.pointer = [&ui](PointerPhase phase, double x, double y) {
+        glm::vec2 at = screenPointFromTopLeft({static_cast<float>(x), static_cast<float>(y)}, ui.screenSize());
+        bool queued = phase == PointerPhase::Down ? ui.pointers().down(0, at)
+                      : phase == PointerPhase::Drag ? ui.pointers().move(0, at)
+                                                    : ui.pointers().up(0, at);
+        return queued ? HostResult::success() : HostResult::failure("pointer: too many pointer events in one frame");
+    };
+    rt.provide(&uiAutomation_);
 }
 
 bool Application::openDataDirectory() {
