@@ -78,8 +78,9 @@ layout(location = 0) out vec4 fragColour;
 void main() {
     vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 direction = normalize(farPoint.xyz / farPoint.w - uCameraPosition);
-    float height = clamp(direction.y, 0.0, 1.0);
-    fragColour = vec4(mix(uHorizonColour, uTopColour, sqrt(height)), 1.0);
+    // Eased so the band just above the horizon has no visible crease.
+    float height = 1.0 - clamp(direction.y, 0.0, 1.0);
+    fragColour = vec4(mix(uTopColour, uHorizonColour, height * height * height), 1.0);
 }
 )";
 
