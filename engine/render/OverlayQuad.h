@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderHandles.h"
+
+namespace engine {
+
+// How much of a quad shows, for progress bars and countdown rings.
+enum class FillMode {
+    None,
+    Horizontal,  // from the left edge
+    Vertical,    // from the bottom edge
+    Radial360,   // clockwise from the top
+};
+
+// A part of a texture in texture coordinates, (0,0) the top-left of the picture.
+struct UvRect {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
+
+// A screen-space quad of the UI, in pixels from the top-left corner of the viewport. Quads are
+// drawn in the order they are submitted, blended by alpha, over the 3D picture.
+struct OverlayQuad {
+    glm::vec2 positionPx{0.0f};  // the top-left corner before rotation
+    glm::vec2 sizePx{0.0f};
+    // Turns the quad clockwise on screen around `pivot` (0..1 within the quad).
+    float rotationDegrees = 0.0f;
+    glm::vec2 pivot{0.5f};
+    TextureHandle texture{};  // empty: plain colour
+    UvRect uv{};
+    glm::vec4 tint{1.0f};
+    FillMode fill = FillMode::None;
+    float fillAmount = 1.0f;  // 0..1
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+// A perspective view. The camera looks down its local -Z with +Y up; the aspect ratio comes
+// from the viewport of the frame it draws.
+struct PerspectiveCamera {
+    glm::vec3 positionM{0.0f};
+    glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fovYDegrees = 60.0f;
+    float nearM = 0.1f;
+    float farM = 1000.0f;
+
+    glm::mat4 view() const;
+    glm::mat4 projection(float aspect) const;
+    // Turns the camera so it looks from its position at `targetM`.
+    void lookAt(const glm::vec3& targetM, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+};
+
+}  // namespace engine
