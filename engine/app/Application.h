@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/app/AppControl.h"
+#include "engine/app/AppOptions.h"
+#include "engine/app/GameAutomation.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+class Runtime;
+class Input;
+class SettingsStore;
+
+// The program: opens the settings store in the data directory, makes the runtime and the
+// engine's systems, lets the game register itself, loads scene 0 and runs the frame loop
+// (windowed, or headless at a fixed 1/60 s a frame), with the automation script if one is given.
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The game's own set-up: its component types, its state fields, its services.
+    using GameSetup = std::function<void(Application&)>;
+    // Returns the process exit status: 0 normally, 1 when a script step fails or start-up fails.
+    int run(const GameSetup& setup);
+
+    Runtime& runtime() { return *runtime_; }
+    Log& log() { return log_; }
+    const AppOptions& options() const { return options_; }
+    SettingsStore* settings() { return settings_.get(); }
+    // The automation steps the game answers itself (texts, autopilot); the game fills it in.
+    GameAutomation& gameAutomation() { return gameAutomation_; }
+
+private:
+    bool openDataDirectory();
+    void registerEngineState();
+
+    AppOptions options_;
+    Log log_;
+    AppControl control_;
+    GameAutomation gameAutomation_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Runtime> runtime_;
+    Input* input_ = nullptr;
+    std::filesystem::path dataDirectory_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class Log;
+class TypeRegistry;
+
+// Loads each asset file once per run and hands out the shared copy. An asset file is JSON
+// (comments allowed): {"type": "CarData", ...fields}. A template file is one object in the
+// scene format.
+class AssetCache {
+public:
+    AssetCache(TypeRegistry& types, Log& log, std::filesystem::path contentDir)
+        : types_(types), log_(log), contentDir_(std::move(contentDir)) {}
+
+    // nullptr, with the reason in `error`, when the file is missing, damaged or of another type.
+    std::shared_ptr<Asset> load(const std::string& path, const std::type_info& expected, std::string& error);
+    template <class T>
+    std::shared_ptr<T> load(const std::string& path) {
+        std::string error;
+        return std::dynamic_pointer_cast<T>(load(path, typeid(T), error));
+    }
+    std::shared_ptr<Template> loadTemplate(const std::string& path, std::string& error);
+    // An asset made in code (a generated mesh), found later under `path`.
+    void put(const std::string& path, std::shared_ptr<Asset> asset);
+
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    std::filesystem::path resolve(const std::string& path) const { return contentDir_ / path; }
+
+private:
+    TypeRegistry& types_;
+    Log& log_;
+    std::filesystem::path contentDir_;
+    std::map<std::string, std::shared_ptr<Asset>> loaded_;
+};
+
+}  // namespace engine

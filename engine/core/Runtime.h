@@ -1,0 +1,221 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/AssetCache.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneLoad.h"
+#include "engine/core/StateRegistry.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+struct RuntimeConfig {
+    std::filesystem::path contentDir;
+    std::uint32_t seed = 1;
+    // Scene files by build index, relative to the content folder. Empty: read
+    // "scenes/build.json" (a JSON array of paths) from the content folder.
+    std::vector<std::string> buildScenes;
+};
+
+// Owns every scene object and component, runs the frame, loads scenes. One per program (tests
+// make their own); nothing in the engine reaches it through a global.
+//
+// Frame order: input → physics steps (fixedUpdate, simulation, trigger and contact events) →
+// update → routines and invokes → lateUpdate → tweens → render → end-of-frame routines →
+// destruction of what was destroyed this frame → a requested scene change.
+class Runtime {
+public:
+    Runtime(RuntimeConfig config, Log& log);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Log& log() { return log_; }
+    TypeRegistry& types() { return types_; }
+    AssetCache& assets() { return assets_; }
+    StateRegistry& state() { return state_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    const std::filesystem::path& contentDir() const { return config_.contentDir; }
+
+    // ---- the frame
+    void frame(float realSeconds);
+
+    // ---- objects
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // The target reads as absent at once; hooks run and memory is freed at the end of the frame.
+    void destroy(Object& object);
+    void destroy(Component& component);
+    // Copies a template into the active scene. nullptr (and an error in the log) if it fails.
+    Object* instantiate(const Template& source, Object* parent = nullptr);
+    Object* instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
+                        Object* parent = nullptr);
+    // The object survives every later scene load.
+    void keepAcrossLoads(Object& object);
+
+    std::vector<Object*> roots() const;
+    Object* findObject(std::string_view name) const;  // first active object with that name
+    // "Canvas/Main/Play", "Canvas/List/Cell[1]": see ObjectPath.h.
+    Object* findByPath(std::string_view path) const;
+    std::string pathOf(const Object& object) const;
+    // First component of type T on an active object of the loaded scenes.
+    template <class T>
+    T* findComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const;
+
+    // ---- operations by name
+    // Calls "Component.Operation" on the object; false if there is no such component/operation.
+    bool callOperation(Object& object, std::string_view binding);
+    bool callOperation(Component& component, std::string_view operation);
+    // The host bridge's answers: `operation(text)` on every component of the named object that
+    // has it. False when there is no such object or no component answers.
+    bool sendMessage(std::string_view objectName, std::string_view operation, const std::string& text);
+
+    // ---- scenes
+    int activeScene() const { return activeScene_; }
+    int sceneCount() const { return static_cast<int>(config_.buildScenes.size()); }
+    // Replaces the loaded scene at the end of this frame.
+    void loadScene(int buildIndex);
+    void reloadActiveScene() { loadScene(activeScene_); }
+    // Loads over several frames; the new scene replaces the old one when progress reaches 1.
+    std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+    // Replaces the scene right now (start-up and tests). False if the file cannot be read.
+    bool loadSceneNow(int buildIndex);
+    // Builds a scene from a file path (tests, tools); added to the loaded objects.
+    bool loadSceneFile(const std::filesystem::path& file, int buildIndex);
+    const std::string& lastSceneError() const { return lastSceneError_; }
+
+    // ---- engine modules
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        services_[typeid(T)] = &ref;
+        return ref;
+    }
+    // Anything a component may need to reach (the settings store, the audio device).
+    template <class T>
+    void provide(T* service) { services_[typeid(T)] = service; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- physics events, delivered after a step to every component of `self`'s object
+    void sendTriggerEnter(Object& self, Object& other);
+    void sendTriggerExit(Object& self, Object& other);
+    void sendContactBegin(Object& self, Object& other);
+
+    // ---- used by Component and Object
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(Component& owner);
+    void invokeLater(Component& owner, std::string operation, float delaySeconds);
+    void objectActivationChanged(Object& object, bool nowActive);
+    void componentEnabledChanged(Component& component);
+    void componentAttached(Component& component);
+    void setParent(Object& object, Object* parent);
+    std::size_t liveObjectCount() const;
+    SlotTable& slots() { return slots_; }
+
+    // Scene loading creates objects in batches: awake and onEnable run once every object and
+    // reference of the batch exists.
+    void beginBatch();
+    void endBatch();
+
+private:
+    struct ScheduledRoutine;
+    struct Invocation {
+        Handle<Component> owner;
+        std::string operation;
+        double dueTime;
+    };
+    enum class Phase { Idle, Fixed, Update, Routines, Late, Tweens, Render, EndOfFrame };
+
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void flushStarts();
+    void runRoutines(bool endOfFrame);
+    void resumeRoutine(ScheduledRoutine& routine);
+    void sweepRoutines();
+    bool replaceScene(int buildIndex, const Json& document, const std::string& file);
+    void runInvocations();
+    void finishDestruction();
+    void markDestroyed(Object& object);
+    void unloadScenes();
+    void advanceAsyncLoad();
+    template <class F>
+    void forEachLiveComponent(F&& f);
+    void collectRoots(std::vector<Object*>& out) const;
+
+    RuntimeConfig config_;
+    Log& log_;
+    SlotTable slots_;
+    TypeRegistry types_;
+    AssetCache assets_;
+    StateRegistry state_;
+    Time time_;
+    Random random_;
+    Phase phase_ = Phase::Idle;
+
+    std::vector<std::unique_ptr<Object>> objects_;        // every object, in creation order
+    std::vector<Handle<Object>> rootOrder_;                 // roots in scene order
+    std::vector<Component*> components_;                   // every component, in creation order
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Component*> batch_;
+    int batchDepth_ = 0;
+    bool destructionPending_ = false;
+
+    std::vector<std::unique_ptr<ScheduledRoutine>> routines_;
+    std::vector<Invocation> invocations_;
+
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    std::shared_ptr<SceneLoad> asyncLoad_;
+    int asyncLoadFrames_ = 0;
+    std::optional<Json> asyncDocument_;
+    double physicsAccumulator_ = 0.0;
+    std::string lastSceneError_;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::map<std::type_index, void*> services_;
+};
+
+template <class T>
+std::vector<T*> Runtime::findComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (c->destroyed_) continue;
+        if (!includeInactive && !c->object().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Runtime::findComponent(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->destroyed_) continue;
+        if (!includeInactive && !c->object().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

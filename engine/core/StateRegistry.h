@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The fields of the automation `state` line. A module adds a field with one call:
+//   runtime.state().add("coins", [&] { return nlohmann::ordered_json(balance()); });
+// A field whose function returns null is left out of the line.
+class StateRegistry {
+public:
+    using Provider = std::function<nlohmann::ordered_json()>;
+    void add(std::string name, Provider provider);
+    void remove(const std::string& name);
+    nlohmann::ordered_json snapshot() const;
+
+private:
+    std::vector<std::pair<std::string, Provider>> fields_;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/save/SaveLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+class SaveLibraryTest : public testing::Test {
+protected:
+    SaveLibraryTest() {
+        std::random_device random;
+        dir = std::filesystem::temp_directory_path() / ("parkline-save-" + std::to_string(random()));
+        std::filesystem::create_directories(dir);
+        log.setQuiet(true);
+        store = engine::SettingsStore::open(dir / "settings.db", log);
+    }
+    ~SaveLibraryTest() override {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    engine::Log log;
+    std::unique_ptr<engine::SettingsStore> store;
+};
+
+TEST_F(SaveLibraryTest, RecordsLiveUnderPrefixSlashIdentifier) {
+    engine::SaveLibrary library(*store, "/home/p/.local/share/parkline");
+    EXPECT_FALSE(library.exists("Z2FtZSBkYXRh"));
+    EXPECT_EQ(library.write("Z2FtZSBkYXRh", "{\"playerCoin\":1}", "pw"), "");
+    EXPECT_TRUE(library.exists("Z2FtZSBkYXRh"));
+    EXPECT_TRUE(store->has("/home/p/.local/share/parkline/Z2FtZSBkYXRh"));
+    EXPECT_EQ(library.read("Z2FtZSBkYXRh", "pw").json, "{\"playerCoin\":1}");
+}
+
+TEST_F(SaveLibraryTest, WritesAreOnDiskForTheNextProcess) {
+    {
+        engine::SaveLibrary library(*store, "/p");
+        ASSERT_EQ(library.write("Y2Fy0", "{\"rimIndex\":2}", "pw"), "");
+    }
+    store.reset();
+    store = engine::SettingsStore::open(dir / "settings.db", log);
+    engine::SaveLibrary library(*store, "/p");
+    EXPECT_EQ(library.read("Y2Fy0", "pw").json, "{\"rimIndex\":2}");
+}
+
+TEST_F(SaveLibraryTest, AbsentOrForeignValuesReadAsAbsent) {
+    engine::SaveLibrary library(*store, "/p");
+    engine::DecodedRecord missing = library.read("nothing", "pw");
+    EXPECT_FALSE(missing.json);
+    EXPECT_NE(missing.reason.find("no record"), std::string::npos);
+    store->setInt("/p/number", 12);
+    EXPECT_TRUE(library.exists("number"));
+    EXPECT_FALSE(library.read("number", "pw").json);
+    store->setString("/p/text", "plain words");
+    EXPECT_FALSE(library.read("text", "pw").json);
+}
+
+TEST_F(SaveLibraryTest, RefusedWriteLeavesThePreviousRecord) {
+    engine::SaveLibrary library(*store, "/p");
+    ASSERT_EQ(library.write("id", "{\"v\":1}", "pw"), "");
+    EXPECT_NE(library.write("id", std::string(70000, ' '), "pw"), "");
+    EXPECT_EQ(library.read("id", "pw").json, "{\"v\":1}");
+}
+
+TEST_F(SaveLibraryTest, IdentifiersListOnlyThisPrefix) {
+    engine::SaveLibrary library(*store, "/p");
+    engine::SaveLibrary neighbour(*store, "/p2");
+    engine::SaveLibrary nested(*store, "/p/deeper");
+    ASSERT_EQ(library.write("Y2Fy1", "{}", "pw"), "");
+    ASSERT_EQ(library.write("Y2Fy0", "{}", "pw"), "");
+    ASSERT_EQ(neighbour.write("other", "{}", "pw"), "");
+    ASSERT_EQ(nested.write("inner", "{}", "pw"), "");
+    EXPECT_EQ(library.identifiers(), (std::vector<std::string>{"Y2Fy0", "Y2Fy1"}));
+    library.remove("Y2Fy0");
+    EXPECT_EQ(library.identifiers(), (std::vector<std::string>{"Y2Fy1"}));
+}
+
+}  // namespace

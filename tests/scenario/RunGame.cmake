@@ -1,0 +1,25 @@
+# Runs the game once and checks its exit status and, when asked, a text in its output.
+file(REMOVE_RECURSE ${DATA_DIR})
+execute_process(
+  COMMAND ${GAME} ${ARGS} --data-dir ${DATA_DIR}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 590)
+message("${out}")
+message("${err}")
+if(NOT "${status}" STREQUAL "${EXPECT_STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}")
+endif()
+if(EXPECT_OUTPUT)
+  string(FIND "${out}" "${EXPECT_OUTPUT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the output does not contain: ${EXPECT_OUTPUT}")
+  endif()
+endif()
+if(EXPECT_ERROR)
+  string(FIND "${err}" "${EXPECT_ERROR}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the error output does not contain: ${EXPECT_ERROR}")
+  endif()
+endif()
