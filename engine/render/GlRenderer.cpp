@@ -338,6 +338,8 @@ void GlRenderer::drawMeshes() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // A mirrored view (a camera looking along +Z) turns every outward face clockwise on screen.
+    glFrontFace(glm::determinant(glm::mat3(s.camera.view())) < 0.0f ? GL_CW : GL_CCW);
     glUseProgram(s.meshProgram.id());
     glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(s.mesh.cameraPosition, 1, glm::value_ptr(s.camera.positionM));
