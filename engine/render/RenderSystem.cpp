@@ -24,6 +24,15 @@ void RenderSystem::render(Runtime& runtime) {
         renderer_.endFrame();
         return;
     }
+    draw(runtime);
+}
+
+Readback RenderSystem::capture(Runtime& runtime) {
+    draw(runtime);
+    return renderer_.readPixels();
+}
+
+void RenderSystem::draw(Runtime& runtime) {
     renderer_.beginFrame({.widthPx = widthPx_, .heightPx = heightPx_});
     renderer_.setLighting(lighting_);
     if (Camera* camera = activeCamera(runtime)) {

@@ -38,8 +38,13 @@ public:
     static Camera* activeCamera(Runtime& runtime);
 
     void render(Runtime& runtime) override;
+    // Draws the scene as it stands now, whether drawing is on or not, and reads the picture:
+    // the screenshot of a headless run, taken between frames.
+    Readback capture(Runtime& runtime);
 
 private:
+    void draw(Runtime& runtime);
+
     Renderer& renderer_;
     SceneLighting lighting_;
     std::vector<OverlayPass> overlayPasses_;

@@ -121,9 +121,17 @@ TEST_F(RenderSystemTest, NoDrawingMeansNoCallsAndNoPicture) {
     EXPECT_EQ(overlayPassRuns, 0);
     EXPECT_FALSE(graphics.renderer->readPixels().ok);
 
+    // A screenshot between frames draws the scene once, even with drawing off.
+    Readback shot = system->capture(*runtime);
+    ASSERT_TRUE(shot.ok) << shot.error;
+    EXPECT_EQ(shot.image.width, kWidth);
+    EXPECT_EQ(shot.image.height, kHeight);
+    EXPECT_EQ(overlayPassRuns, 1);
+    EXPECT_FALSE(system->drawing());
+
     system->setDrawing(true);
     runtime->frame(1.0f / 60.0f);
-    EXPECT_EQ(overlayPassRuns, 1);
+    EXPECT_EQ(overlayPassRuns, 2);
     EXPECT_EQ(stats().overlayDrawCalls, 1);
     EXPECT_EQ(stats().meshDrawCalls, 1);
 }
