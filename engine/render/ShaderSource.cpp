@@ -18,13 +18,13 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec4 vColour;
-out float vDistance;
+out vec3 vWorldPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColour = aColour;
-    vDistance = length(world.xyz - uCameraPosition);
+    vWorldPosition = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -32,7 +32,10 @@ void main() {
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColour;
-in float vDistance;
+// The distance is taken per pixel: interpolated from the corners it would fog the middle of a
+// large ground quad as if it were as far away as its corners.
+in vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
 uniform vec4 uColour;
 uniform float uEmission;
 uniform float uVertexColourBlend;
@@ -51,7 +54,8 @@ void main() {
     vec3 lit = base * (ambient + uSunColour * sun) + base * uEmission;
     float fog = 0.0;
     if (uFogRange.y > uFogRange.x) {
-        fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        float distance = length(vWorldPosition - uCameraPosition);
+        fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     }
     fragColour = vec4(mix(lit, uFogColour, fog), 1.0);
 }
