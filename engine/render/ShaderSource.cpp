@@ -94,12 +94,17 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aFill;
+layout(location = 5) in vec4 aClip;
 uniform vec2 uViewportSize;
 out vec2 vUv;
 out vec4 vColour;
 out vec2 vLocal;
 out vec2 vFill;
+out vec2 vPositionPx;
+out vec4 vClip;
 void main() {
+    vPositionPx = aPosition;
+    vClip = aClip;
     vUv = aUv;
     vColour = aColour;
     vLocal = aLocal;
@@ -115,9 +120,14 @@ in vec2 vUv;
 in vec4 vColour;
 in vec2 vLocal;
 in vec2 vFill;
+in vec2 vPositionPx;
+in vec4 vClip;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColour;
 void main() {
+    if (vPositionPx.x < vClip.x || vPositionPx.y < vClip.y || vPositionPx.x >= vClip.z || vPositionPx.y >= vClip.w) {
+        discard;
+    }
     float mode = vFill.x;
     float amount = vFill.y;
     if (mode > 0.5) {

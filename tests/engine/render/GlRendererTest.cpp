@@ -254,6 +254,20 @@ TEST_P(GlRendererTest, FillModesShowOnlyTheFilledPart) {
     }
 }
 
+TEST_P(GlRendererTest, ClippedQuadsShowOnlyInsideTheirRectangle) {
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {kWidth, kHeight}, .tint = {0, 0, 0, 1}});
+    // A list cell half scrolled out of its frame at x 100..300.
+    renderer().drawQuad({.positionPx = {250, 100}, .sizePx = {100, 100}, .tint = {1, 1, 1, 1}, .clipped = true,
+                         .clipRect = {.xPx = 100, .yPx = 0, .widthPx = 200, .heightPx = 720}});
+    renderer().drawQuad({.positionPx = {400, 100}, .sizePx = {100, 100}, .tint = {1, 1, 1, 1}});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 299, 150), {255, 255, 255, 255})) << show(pixel(image, 299, 150));
+    EXPECT_TRUE(near(pixel(image, 300, 150), {0, 0, 0, 255})) << show(pixel(image, 300, 150));
+    EXPECT_TRUE(near(pixel(image, 450, 150), {255, 255, 255, 255}));
+    EXPECT_EQ(renderer().stats().overlayDrawCalls, 1);
+}
+
 TEST_P(GlRendererTest, FogFadesFarBoxesIntoTheHorizon) {
     MeshHandle box = renderer().createMesh(mesh::box({.sizeM = {4, 4, 4}}));
     auto black = std::make_shared<Material>(Material{.colour = {0, 0, 0, 1}});

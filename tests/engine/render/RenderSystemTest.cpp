@@ -21,7 +21,7 @@ protected:
         log.setQuiet(true);
         graphics = Graphics::open({.widthPx = kWidth, .heightPx = kHeight, .headless = true}, log);
         ASSERT_TRUE(graphics.renderer->drawsPictures()) << "no offscreen GL context on this machine";
-        runtime = std::make_unique<Runtime>(RuntimeConfig{.buildScenes = {"none.json"}}, log);
+        runtime = std::make_unique<Runtime>(RuntimeConfig{.contentDir = PARKLINE_CONTENT_DIR, .buildScenes = {"none.json"}}, log);
         system = &runtime->addSystem(std::make_unique<RenderSystem>(*graphics.renderer));
         system->setFrameSize(kWidth, kHeight);
         box = graphics.renderer->createMesh(mesh::box());
