@@ -135,7 +135,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
     const struct { GLuint slot; GLint size; std::size_t offset; } overlayAttributes[] = {
         {0, 2, offsetof(OverlayVertex, positionPx)}, {1, 2, offsetof(OverlayVertex, uv)},
         {2, 4, offsetof(OverlayVertex, colour)},     {3, 2, offsetof(OverlayVertex, local)},
-        {4, 2, offsetof(OverlayVertex, fill)}};
+        {4, 2, offsetof(OverlayVertex, fill)},       {5, 4, offsetof(OverlayVertex, clip)}};
     for (const auto& a : overlayAttributes) {
         glEnableVertexAttribArray(a.slot);
         glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
@@ -338,6 +338,8 @@ void GlRenderer::drawMeshes() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // A mirrored view (a camera looking along +Z) turns every outward face clockwise on screen.
+    glFrontFace(glm::determinant(glm::mat3(s.camera.view())) < 0.0f ? GL_CW : GL_CCW);
     glUseProgram(s.meshProgram.id());
     glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(s.mesh.cameraPosition, 1, glm::value_ptr(s.camera.positionM));

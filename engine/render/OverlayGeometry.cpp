@@ -26,6 +26,13 @@ bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& 
         return false;
     }
     if (quad.sizePx.x <= 0.0f || quad.sizePx.y <= 0.0f) return false;
+    glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+    if (quad.clipped) {
+        const ScreenRect& r = quad.clipRect;
+        if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx})) return false;
+        if (r.widthPx <= 0.0f || r.heightPx <= 0.0f) return false;  // clipped away entirely
+        clip = {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
+    }
 
     const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     const glm::vec2 uv[4] = {{quad.uv.u0, quad.uv.v0}, {quad.uv.u1, quad.uv.v0}, {quad.uv.u1, quad.uv.v1},
@@ -38,7 +45,7 @@ bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& 
     for (int i = 0; i < 4; ++i) {
         glm::vec2 offset = quad.positionPx + local[i] * quad.sizePx - pivotPx;
         glm::vec2 turned{offset.x * c - offset.y * s, offset.x * s + offset.y * c};
-        vertices.push_back({pivotPx + turned, uv[i], quad.tint, local[i], fill});
+        vertices.push_back({pivotPx + turned, uv[i], quad.tint, local[i], fill, clip});
     }
     return true;
 }

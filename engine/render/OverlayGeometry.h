@@ -14,6 +14,7 @@ struct OverlayVertex {
     glm::vec4 colour;
     glm::vec2 local;  // 0..1 across the quad, y down: where the fill test looks
     glm::vec2 fill;   // (mode, amount) as the overlay shader reads them
+    glm::vec4 clip;   // min x, min y, max x, max y in pixels; unclipped quads get a huge box
 };
 
 // Appends the quad's four corners (top-left, top-right, bottom-right, bottom-left). Quads with

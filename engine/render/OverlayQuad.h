@@ -14,6 +14,11 @@ enum class FillMode {
     Radial360,   // clockwise from the top
 };
 
+// A screen rectangle in pixels from the top-left corner of the viewport.
+struct ScreenRect {
+    float xPx = 0.0f, yPx = 0.0f, widthPx = 0.0f, heightPx = 0.0f;
+};
+
 // A part of a texture in texture coordinates, (0,0) the top-left of the picture.
 struct UvRect {
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
@@ -32,6 +37,10 @@ struct OverlayQuad {
     glm::vec4 tint{1.0f};
     FillMode fill = FillMode::None;
     float fillAmount = 1.0f;  // 0..1
+    // Only the part inside `clipRect` shows (a scrolling list inside its frame). Clipping is per
+    // quad, so clipped and unclipped quads still share draw calls.
+    bool clipped = false;
+    ScreenRect clipRect{};
 };
 
 }  // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 
 glm::mat4 PerspectiveCamera::view() const {
     glm::mat4 world = glm::translate(glm::mat4(1.0f), positionM) * glm::mat4_cast(orientation);
-    return glm::inverse(world);
+    glm::mat4 view = glm::inverse(world);
+    return looksAlongPlusZ ? glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * view : view;
 }
 
 glm::mat4 PerspectiveCamera::projection(float aspect) const {
@@ -26,7 +27,7 @@ void PerspectiveCamera::lookAt(const glm::vec3& targetM, const glm::vec3& up) {
     if (glm::length(direction) < 1e-6f) return;
     direction = glm::normalize(direction);
     glm::vec3 safeUp = std::abs(glm::dot(direction, glm::normalize(up))) > 0.999f ? glm::vec3(0, 0, 1) : up;
-    orientation = glm::quatLookAt(direction, safeUp);
+    orientation = glm::quatLookAt(looksAlongPlusZ ? -direction : direction, safeUp);
 }
 
 }  // namespace engine

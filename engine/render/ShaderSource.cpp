@@ -18,13 +18,13 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec4 vColour;
-out float vDistance;
+out vec3 vWorldPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vColour = aColour;
-    vDistance = length(world.xyz - uCameraPosition);
+    vWorldPosition = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -32,7 +32,10 @@ void main() {
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColour;
-in float vDistance;
+// The distance is taken per pixel: interpolated from the corners it would fog the middle of a
+// large ground quad as if it were as far away as its corners.
+in vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
 uniform vec4 uColour;
 uniform float uEmission;
 uniform float uVertexColourBlend;
@@ -51,7 +54,8 @@ void main() {
     vec3 lit = base * (ambient + uSunColour * sun) + base * uEmission;
     float fog = 0.0;
     if (uFogRange.y > uFogRange.x) {
-        fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        float distance = length(vWorldPosition - uCameraPosition);
+        fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     }
     fragColour = vec4(mix(lit, uFogColour, fog), 1.0);
 }
@@ -90,12 +94,17 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aFill;
+layout(location = 5) in vec4 aClip;
 uniform vec2 uViewportSize;
 out vec2 vUv;
 out vec4 vColour;
 out vec2 vLocal;
 out vec2 vFill;
+out vec2 vPositionPx;
+out vec4 vClip;
 void main() {
+    vPositionPx = aPosition;
+    vClip = aClip;
     vUv = aUv;
     vColour = aColour;
     vLocal = aLocal;
@@ -111,9 +120,14 @@ in vec2 vUv;
 in vec4 vColour;
 in vec2 vLocal;
 in vec2 vFill;
+in vec2 vPositionPx;
+in vec4 vClip;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColour;
 void main() {
+    if (vPositionPx.x < vClip.x || vPositionPx.y < vClip.y || vPositionPx.x >= vClip.z || vPositionPx.y >= vClip.w) {
+        discard;
+    }
     float mode = vFill.x;
     float amount = vFill.y;
     if (mode > 0.5) {

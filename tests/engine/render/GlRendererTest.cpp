@@ -254,6 +254,20 @@ TEST_P(GlRendererTest, FillModesShowOnlyTheFilledPart) {
     }
 }
 
+TEST_P(GlRendererTest, ClippedQuadsShowOnlyInsideTheirRectangle) {
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {kWidth, kHeight}, .tint = {0, 0, 0, 1}});
+    // A list cell half scrolled out of its frame at x 100..300.
+    renderer().drawQuad({.positionPx = {250, 100}, .sizePx = {100, 100}, .tint = {1, 1, 1, 1}, .clipped = true,
+                         .clipRect = {.xPx = 100, .yPx = 0, .widthPx = 200, .heightPx = 720}});
+    renderer().drawQuad({.positionPx = {400, 100}, .sizePx = {100, 100}, .tint = {1, 1, 1, 1}});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 299, 150), {255, 255, 255, 255})) << show(pixel(image, 299, 150));
+    EXPECT_TRUE(near(pixel(image, 300, 150), {0, 0, 0, 255})) << show(pixel(image, 300, 150));
+    EXPECT_TRUE(near(pixel(image, 450, 150), {255, 255, 255, 255}));
+    EXPECT_EQ(renderer().stats().overlayDrawCalls, 1);
+}
+
 TEST_P(GlRendererTest, FogFadesFarBoxesIntoTheHorizon) {
     MeshHandle box = renderer().createMesh(mesh::box({.sizeM = {4, 4, 4}}));
     auto black = std::make_shared<Material>(Material{.colour = {0, 0, 0, 1}});
@@ -301,6 +315,51 @@ TEST_P(GlRendererTest, StaleMeshHandlesAreIgnoredWhenSubmitted) {
     renderer().submit(MeshHandle{}, nullptr, glm::mat4(1.0f));
     renderer().endFrame();
     EXPECT_EQ(renderer().stats().meshDrawCalls, 0);
+}
+
+TEST_P(GlRendererTest, ACityOfThreeHundredBuildingsStaysFarUnderThreeHundredCalls) {
+    std::vector<MeshHandle> shapes;
+    for (int shape = 0; shape < 6; ++shape) {
+        float heightM = 6.0f + 5.0f * float(shape);
+        MeshData building = mesh::box({.sizeM = {6, heightM, 6}, .centreM = {0, heightM * 0.5f, 0}});
+        mesh::bakeGroundOcclusion(building, {.fadeHeightM = 3});
+        shapes.push_back(renderer().createMesh(building));
+    }
+    std::vector<std::shared_ptr<Material>> paints;
+    for (int i = 0; i < 4; ++i) {
+        paints.push_back(std::make_shared<Material>(Material{.colour = {0.9f - 0.15f * float(i), 0.7f, 0.5f + 0.1f * float(i), 1}}));
+    }
+    MeshHandle ground = renderer().createMesh(mesh::plane({.sizeM = {600, 600}}));
+    auto asphalt = std::make_shared<Material>(Material{.colour = {0.35f, 0.35f, 0.38f, 1}});
+    camera.positionM = {0, 30, 40};
+    camera.lookAt({0, 0, -60});
+    begin();
+    renderer().submit(ground, asphalt, glm::mat4(1.0f));
+    for (int i = 0; i < 300; ++i) {
+        glm::vec3 at{float(i % 20) * 12.0f - 114.0f, 0.0f, -float(i / 20) * 12.0f};
+        renderer().submit(shapes[std::size_t(i * 7 % 6)], paints[std::size_t(i % 4)], glm::translate(glm::mat4(1.0f), at));
+    }
+    Image image = finish();
+    keepArtefact(image, std::string("city-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
+    EXPECT_EQ(renderer().stats().meshInstances, 301);
+    // Shape i%6 and paint i%4 repeat every 12 buildings: 12 groups, and the ground.
+    EXPECT_EQ(renderer().stats().meshDrawCalls, 13);
+    EXPECT_LT(renderer().drawCalls(), 300);
+    EXPECT_GT(distinctColours(image), 100u);
+}
+
+TEST_P(GlRendererTest, FogIsMeasuredPerPixelOnALargeGroundQuad) {
+    // One quad 600 m wide: its corners are far away although the ground below the camera is not.
+    MeshHandle ground = renderer().createMesh(mesh::plane({.sizeM = {600, 600}}));
+    auto asphalt = std::make_shared<Material>(Material{.colour = {0.35f, 0.35f, 0.38f, 1}});
+    camera.positionM = {0, 30, 40};
+    camera.lookAt({0, 0, -60});
+    begin();
+    renderer().submit(ground, asphalt, glm::mat4(1.0f));
+    Image image = finish();
+    Rgba below = pixel(image, 640, 650);
+    EXPECT_LT(below[2], 160) << show(below) << " is fogged like the horizon";
+    EXPECT_LT(std::abs(below[0] - below[2]), 25) << show(below) << " should be grey";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, GlRendererTest, ::testing::Values(GlDialect::Desktop330, GlDialect::Es300),

@@ -65,6 +65,8 @@ TEST(OverlayGeometry, QuadsWithoutAreaOrWithNonFiniteValuesAddNothing) {
         {.sizePx = {inf, 10}},
         {.sizePx = {10, 10}, .rotationDegrees = nan},
         {.sizePx = {10, 10}, .fillAmount = nan},
+        {.sizePx = {10, 10}, .clipped = true, .clipRect = {.widthPx = 0, .heightPx = 10}},
+        {.sizePx = {10, 10}, .clipped = true, .clipRect = {.xPx = nan, .widthPx = 5, .heightPx = 10}},
     };
     for (const OverlayQuad& quad : quads) {
         std::vector<OverlayVertex> v;
