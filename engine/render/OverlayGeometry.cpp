@@ -18,9 +18,43 @@ float fillModeValue(FillMode mode) {
     return 0.0f;
 }
 
+bool appendFreeFormQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad, const glm::vec4& clip) {
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(quad.cornersPx[i]) || !finite(quad.cornerUvs[i])) return false;
+    }
+    // Twice the signed area (shoelace); either winding is fine, a line or a point is not.
+    float area = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2& a = quad.cornersPx[i];
+        const glm::vec2& b = quad.cornersPx[(i + 1) % 4];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::abs(area) < 1e-6f) return false;
+    const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    const glm::vec2 noFill{0.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) vertices.push_back({quad.cornersPx[i], quad.cornerUvs[i], quad.tint, local[i], noFill, clip});
+    return true;
+}
+
+glm::vec4 clipBox(const OverlayQuad& quad, bool& visible) {
+    visible = true;
+    if (!quad.clipped) return {-1e9f, -1e9f, 1e9f, 1e9f};
+    const ScreenRect& r = quad.clipRect;
+    if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx}) || r.widthPx <= 0.0f || r.heightPx <= 0.0f) {
+        visible = false;  // clipped away entirely
+        return {};
+    }
+    return {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
+}
+
 }  // namespace
 
 bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad) {
+    if (quad.freeForm) {
+        bool visible = false;
+        glm::vec4 clip = clipBox(quad, visible);
+        return visible && std::isfinite(quad.tint.r) && appendFreeFormQuad(vertices, quad, clip);
+    }
     if (!finite(quad.positionPx) || !finite(quad.sizePx) || !finite(quad.pivot) ||
         !std::isfinite(quad.rotationDegrees) || !std::isfinite(quad.fillAmount)) {
         return false;

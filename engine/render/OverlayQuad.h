@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/RenderHandles.h"
@@ -41,6 +43,13 @@ struct OverlayQuad {
     // quad, so clipped and unclipped quads still share draw calls.
     bool clipped = false;
     ScreenRect clipRect{};
+    // A free convex quadrilateral instead of the rectangle above (a widget under rotation or
+    // mirroring, a piece of a cut fill, a glyph of turned text): its corners in pixels from the
+    // top-left of the viewport, ordered top-left, top-right, bottom-right, bottom-left, each with
+    // its texture coordinate. Two corners may coincide. Fill does not apply to it.
+    bool freeForm = false;
+    std::array<glm::vec2, 4> cornersPx{};
+    std::array<glm::vec2, 4> cornerUvs{};
 };
 
 }  // namespace engine
