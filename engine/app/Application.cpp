@@ -27,6 +27,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeMesh.h"
 
 namespace engine {
 
@@ -77,6 +78,7 @@ void Application::openGraphics() {
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
     render_->setDrawing(!options_.headless);
     registerRenderTypes(runtime_->types());
+    registerShapeMeshType(runtime_->types());
     uiRenderer_ = std::make_unique<UiRenderer>(options_.contentDir, log_);
     render_->addOverlayPass([this](Renderer& renderer) {
         uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize());

@@ -7,7 +7,9 @@ namespace engine {
 // The light of a scene: one sun, a soft ambient that is brighter from above, distance fog that
 // fades into the horizon colour, and the sky gradient drawn behind everything.
 struct SceneLighting {
-    glm::vec3 sunDirection{-0.4f, -1.0f, -0.3f};  // the way the light travels
+    // The way the light travels: from behind a camera that looks along +z, high and a little to
+    // the side, so the faces a driver sees are lit and the sides keep some shade.
+    glm::vec3 sunDirection{-0.45f, -1.0f, 0.55f};
     glm::vec3 sunColour{1.0f, 0.96f, 0.88f};
     glm::vec3 ambientSkyColour{0.45f, 0.5f, 0.6f};
     glm::vec3 ambientGroundColour{0.25f, 0.24f, 0.22f};
