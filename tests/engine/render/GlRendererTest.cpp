@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -33,8 +34,9 @@ bool near(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
 }
 
 std::string show(const Rgba& c) {
-    return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," +
-           std::to_string(c[3]) + ")";
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d,%d,%d,%d)", c[0], c[1], c[2], c[3]);
+    return text;
 }
 
 std::size_t distinctColours(const Image& image) {
