@@ -291,7 +291,6 @@ void GlRenderer::endFrame() {
     glViewport(0, 0, s.frame.widthPx, s.frame.heightPx);
     glDepthMask(GL_TRUE);
     glClearColor(s.lighting.skyHorizonColour.r, s.lighting.skyHorizonColour.g, s.lighting.skyHorizonColour.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSky();
     drawMeshes();
