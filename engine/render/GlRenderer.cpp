@@ -262,21 +262,35 @@ void GlRenderer::submit(MeshHandle mesh, const std::shared_ptr<Material>& materi
     s.items.push_back({mesh, material ? material : s.defaultMaterial, model});
 }
 
-void GlRenderer::drawQuad(const OverlayQuad& quad) {
+bool GlRenderer::overlayTexture(TextureHandle texture, std::uint32_t& glTexture) const {
+    const State& s = *state_;
+    glTexture = s.whiteTexture;
+    if (!texture) return true;
+    const GlTexture* found = s.textures.get(texture.slot, texture.generation);
+    if (!found) return false;  // a destroyed picture draws nothing rather than a white box
+    glTexture = found->id;
+    return true;
+}
+
+void GlRenderer::addOverlayToRun(std::uint32_t glTexture) {
     State& s = *state_;
-    if (!s.frameOpen) return;
-    GLuint texture = s.whiteTexture;
-    if (quad.texture) {
-        const GlTexture* found = s.textures.get(quad.texture.slot, quad.texture.generation);
-        if (!found) return;  // a destroyed picture draws nothing rather than a white box
-        texture = found->id;
-    }
-    if (!render_detail::appendOverlayQuad(s.overlayVertices, quad)) return;
     GLsizei index = GLsizei(s.overlayVertices.size() / 4 - 1);
-    if (s.overlayRuns.empty() || s.overlayRuns.back().texture != texture) {
-        s.overlayRuns.push_back({texture, index, 0});
+    if (s.overlayRuns.empty() || s.overlayRuns.back().texture != glTexture) {
+        s.overlayRuns.push_back({glTexture, index, 0});
     }
     ++s.overlayRuns.back().quadCount;
+}
+
+void GlRenderer::drawQuad(const OverlayQuad& quad) {
+    std::uint32_t texture = 0;
+    if (!state_->frameOpen || !overlayTexture(quad.texture, texture)) return;
+    if (render_detail::appendOverlayQuad(state_->overlayVertices, quad)) addOverlayToRun(texture);
+}
+
+void GlRenderer::drawCornerQuad(const OverlayCornerQuad& quad) {
+    std::uint32_t texture = 0;
+    if (!state_->frameOpen || !overlayTexture(quad.texture, texture)) return;
+    if (render_detail::appendOverlayCorners(state_->overlayVertices, quad)) addOverlayToRun(texture);
 }
 
 void GlRenderer::endFrame() {

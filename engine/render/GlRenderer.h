@@ -30,6 +30,7 @@ public:
     void setLighting(const SceneLighting& lighting) override;
     void submit(MeshHandle mesh, const std::shared_ptr<Material>& material, const glm::mat4& model) override;
     void drawQuad(const OverlayQuad& quad) override;
+    void drawCornerQuad(const OverlayCornerQuad& quad) override;
     void endFrame() override;
 
     const FrameStats& stats() const override;
@@ -42,6 +43,9 @@ private:
     void drawSky();
     void drawMeshes();
     void drawOverlay();
+    // The GL texture a quad samples; false for a destroyed picture, which draws nothing.
+    bool overlayTexture(TextureHandle texture, std::uint32_t& glTexture) const;
+    void addOverlayToRun(std::uint32_t glTexture);
 
     std::unique_ptr<State> state_;
 };

@@ -18,6 +18,16 @@ float fillModeValue(FillMode mode) {
     return 0.0f;
 }
 
+// The clip box the shader tests; false when the rectangle cannot show anything.
+bool clipBox(bool clipped, const ScreenRect& r, glm::vec4& box) {
+    box = {-1e9f, -1e9f, 1e9f, 1e9f};
+    if (!clipped) return true;
+    if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx})) return false;
+    if (r.widthPx <= 0.0f || r.heightPx <= 0.0f) return false;
+    box = {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
+    return true;
+}
+
 }  // namespace
 
 bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad) {
@@ -26,13 +36,8 @@ bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& 
         return false;
     }
     if (quad.sizePx.x <= 0.0f || quad.sizePx.y <= 0.0f) return false;
-    glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
-    if (quad.clipped) {
-        const ScreenRect& r = quad.clipRect;
-        if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx})) return false;
-        if (r.widthPx <= 0.0f || r.heightPx <= 0.0f) return false;  // clipped away entirely
-        clip = {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
-    }
+    glm::vec4 clip;
+    if (!clipBox(quad.clipped, quad.clipRect, clip)) return false;
 
     const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     const glm::vec2 uv[4] = {{quad.uv.u0, quad.uv.v0}, {quad.uv.u1, quad.uv.v0}, {quad.uv.u1, quad.uv.v1},
@@ -46,6 +51,19 @@ bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& 
         glm::vec2 offset = quad.positionPx + local[i] * quad.sizePx - pivotPx;
         glm::vec2 turned{offset.x * c - offset.y * s, offset.x * s + offset.y * c};
         vertices.push_back({pivotPx + turned, uv[i], quad.tint, local[i], fill, clip});
+    }
+    return true;
+}
+
+bool appendOverlayCorners(std::vector<OverlayVertex>& vertices, const OverlayCornerQuad& quad) {
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(quad.cornersPx[i]) || !finite(quad.uvs[i])) return false;
+    }
+    glm::vec4 clip;
+    if (!clipBox(quad.clipped, quad.clipRect, clip)) return false;
+    const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (int i = 0; i < 4; ++i) {
+        vertices.push_back({quad.cornersPx[i], quad.uvs[i], quad.tint, local[i], glm::vec2(0.0f), clip});
     }
     return true;
 }

@@ -74,3 +74,26 @@ TEST(OverlayGeometry, QuadsWithoutAreaOrWithNonFiniteValuesAddNothing) {
         EXPECT_TRUE(v.empty());
     }
 }
+
+TEST(OverlayGeometry, CornerQuadsKeepTheirCornersAndRejectNonFiniteOnes) {
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    OverlayCornerQuad quad{.cornersPx = {glm::vec2{1, 2}, glm::vec2{3, 4}, glm::vec2{5, 6}, glm::vec2{7, 8}}};
+    std::vector<OverlayVertex> v;
+    ASSERT_TRUE(render_detail::appendOverlayCorners(v, quad));
+    ASSERT_EQ(v.size(), 4u);
+    expectNear(v[2].positionPx, {5, 6});
+    expectNear(v[2].uv, {1, 1});
+    EXPECT_FLOAT_EQ(v[0].fill.x, 0.0f);
+
+    OverlayCornerQuad broken = quad;
+    broken.cornersPx[3].y = nan;
+    OverlayCornerQuad brokenUv = quad;
+    brokenUv.uvs[1].x = nan;
+    OverlayCornerQuad clippedAway = quad;
+    clippedAway.clipped = true;  // with an empty clip rectangle nothing can show
+    for (const OverlayCornerQuad& bad : {broken, brokenUv, clippedAway}) {
+        std::vector<OverlayVertex> none;
+        EXPECT_FALSE(render_detail::appendOverlayCorners(none, bad));
+        EXPECT_TRUE(none.empty());
+    }
+}
