@@ -7,15 +7,26 @@
 #include <random>
 
 #include "engine/app/RuntimeAutomationHost.h"
+#include "engine/app/SdlEvents.h"
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/ScriptSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenDriver.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/uirender/UiRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/io/FileIo.h"
+#include "engine/io/ImageCodec.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -35,6 +46,14 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     runtime_->provide(&control_);
     runtime_->provide(&gameAutomation_);
     input_ = &runtime_->addSystem(std::make_unique<Input>());
+    // After the input, before the renderer: canvases join it as they are created.
+    ui_ = &runtime_->addSystem(std::make_unique<UiSystem>());
+    ui_->setScreenSize({static_cast<float>(options_.widthPixels), static_cast<float>(options_.heightPixels)});
+    registerUiTypes(runtime_->types());
+    setUpUiAutomation();
+    runtime_->addSystem(std::make_unique<PhysicsSystem>());
+    registerPhysicsTypes(runtime_->types());
+    registerVehicleTypes(runtime_->types());
     // Tweens run in the tween phase of the frame, audio follows with the frame's sounds.
     runtime_->addSystem(std::make_unique<TweenDriver>());
     AudioSystemDef audio;
@@ -42,12 +61,88 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     if (options_.headless) audio.device.backend = AudioBackend::Null;
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
     registerAudioTypes(runtime_->types());
+    openGraphics();
+}
+
+void Application::openGraphics() {
+    // Headless runs still get a real (offscreen, software) GL context so that a script can take
+    // a screenshot; frames draw nothing unless one is taken. With no GL at all the null
+    // renderer keeps the game running and a screenshot fails with the reason.
+    WindowDef def;
+    def.widthPx = options_.widthPixels;
+    def.heightPx = options_.heightPixels;
+    def.headless = options_.headless;
+    def.fullscreen = options_.fullscreen;
+    graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_));
+    render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
+    render_->setDrawing(!options_.headless);
+    registerRenderTypes(runtime_->types());
+    uiRenderer_ = std::make_unique<UiRenderer>(options_.contentDir, log_);
+    render_->addOverlayPass([this](Renderer& renderer) {
+        uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize());
+    });
+    if (graphics_->window && !options_.headless) events_ = std::make_unique<SdlEvents>();
+    runtime_->state().add("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
+    syncScreenSize();
+}
+
+void Application::syncScreenSize() {
+    glm::vec2 size{static_cast<float>(options_.widthPixels), static_cast<float>(options_.heightPixels)};
+    if (graphics_->window) size = graphics_->window->drawableSizePx();
+    ui_->setScreenSize(size);
+    render_->setFrameSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 Application::~Application() {
-    // Scene objects may still use the store in their last hooks.
+    // Scene objects may still use the store and the renderer in their last hooks.
     runtime_.reset();
+    if (uiRenderer_ && graphics_ && graphics_->renderer) uiRenderer_->releaseTextures(*graphics_->renderer);
+    uiRenderer_.reset();
+    events_.reset();
+    graphics_.reset();
     settings_.reset();
+}
+
+void Application::setUpUiAutomation() {
+    Runtime& rt = *runtime_;
+    UiSystem& ui = *ui_;
+    auto onWidget = [&rt](const std::string& path, auto&& action) -> HostResult {
+        Object* widget = rt.findByPath(path);
+        if (!widget) return HostResult::failure("no object " + path);
+        std::string error = action(*widget);
+        return error.empty() ? HostResult::success() : HostResult::failure(error);
+    };
+    uiAutomation_.click = [&ui, onWidget](const std::string& path) {
+        return onWidget(path, [&ui](Object& w) { return ui.clickAt(w); });
+    };
+    uiAutomation_.press = [&ui, onWidget](const std::string& path) {
+        return onWidget(path, [&ui](Object& w) { return ui.pressAt(w); });
+    };
+    uiAutomation_.release = [&ui, onWidget](const std::string& path) {
+        return onWidget(path, [&ui](Object& w) { return ui.releaseAt(w); });
+    };
+    // Script positions are window pixels from the top-left, like a mouse; one finger.
+    uiAutomation_.pointer = [&ui](PointerPhase phase, double x, double y) {
+        glm::vec2 at = screenPointFromTopLeft({static_cast<float>(x), static_cast<float>(y)}, ui.screenSize());
+        bool queued = phase == PointerPhase::Down ? ui.pointers().down(0, at)
+                      : phase == PointerPhase::Drag ? ui.pointers().move(0, at)
+                                                    : ui.pointers().up(0, at);
+        return queued ? HostResult::success() : HostResult::failure("pointer: too many pointer events in one frame");
+    };
+    uiAutomation_.screenshot = [this](const std::string& file) -> HostResult {
+        if (!graphics_->renderer->drawsPictures())
+            return HostResult::failure("screenshot: no GL context could be opened, so nothing is drawn");
+        Readback picture = render_->capture(*runtime_);
+        if (!picture.ok) return HostResult::failure("screenshot: " + picture.error);
+        auto png = encodePng(picture.image, 3);
+        if (!png.ok()) return HostResult::failure("screenshot: " + png.error());
+        std::filesystem::path path(file);
+        if (path.has_parent_path()) createDirectories(path.parent_path());
+        IoStatus written = writeFileAtomic(path, png.value());
+        if (!written.ok()) return HostResult::failure("screenshot: cannot write " + file + ": " + written.error());
+        return HostResult::success();
+    };
+    rt.provide(&uiAutomation_);
 }
 
 bool Application::openDataDirectory() {
@@ -129,6 +224,10 @@ int Application::run(const GameSetup& setup) {
             status = control_.exitStatus();
             break;
         }
+        if (events_) {
+            events_->pump(*graphics_->window, *input_, *ui_, control_);
+            syncScreenSize();
+        }
         float seconds = static_cast<float>(kHeadlessFrameSeconds);
         if (!options_.headless) {
             auto now = Clock::now();
@@ -137,6 +236,7 @@ int Application::run(const GameSetup& setup) {
             last = now;
         }
         runtime_->frame(seconds);
+        if (graphics_->window && !options_.headless) graphics_->window->swap();
         ++frames;
         if (options_.frames && frames >= *options_.frames) break;
     }

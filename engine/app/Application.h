@@ -7,6 +7,7 @@
 #include "engine/app/AppControl.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/GameAutomation.h"
+#include "engine/app/UiAutomation.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,6 +15,11 @@ namespace engine {
 class Runtime;
 class Input;
 class SettingsStore;
+class UiSystem;
+class RenderSystem;
+class UiRenderer;
+class SdlEvents;
+struct Graphics;
 
 // The program: opens the settings store in the data directory, makes the runtime and the
 // engine's systems, lets the game register itself, loads scene 0 and runs the frame loop
@@ -40,6 +46,9 @@ public:
 private:
     bool openDataDirectory();
     void registerEngineState();
+    void setUpUiAutomation();
+    void openGraphics();
+    void syncScreenSize();
 
     AppOptions options_;
     Log log_;
@@ -48,6 +57,12 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Runtime> runtime_;
     Input* input_ = nullptr;
+    UiSystem* ui_ = nullptr;
+    UiAutomation uiAutomation_;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
+    std::unique_ptr<SdlEvents> events_;
+    RenderSystem* render_ = nullptr;
     std::filesystem::path dataDirectory_;
 };
 

@@ -287,12 +287,6 @@ void GlRenderer::drawQuad(const OverlayQuad& quad) {
     if (render_detail::appendOverlayQuad(state_->overlayVertices, quad)) addOverlayToRun(texture);
 }
 
-void GlRenderer::drawCornerQuad(const OverlayCornerQuad& quad) {
-    std::uint32_t texture = 0;
-    if (!state_->frameOpen || !overlayTexture(quad.texture, texture)) return;
-    if (render_detail::appendOverlayCorners(state_->overlayVertices, quad)) addOverlayToRun(texture);
-}
-
 void GlRenderer::endFrame() {
     State& s = *state_;
     s.stats = {};

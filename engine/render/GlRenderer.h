@@ -30,7 +30,6 @@ public:
     void setLighting(const SceneLighting& lighting) override;
     void submit(MeshHandle mesh, const std::shared_ptr<Material>& material, const glm::mat4& model) override;
     void drawQuad(const OverlayQuad& quad) override;
-    void drawCornerQuad(const OverlayCornerQuad& quad) override;
     void endFrame() override;
 
     const FrameStats& stats() const override;

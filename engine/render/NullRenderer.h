@@ -22,7 +22,6 @@ public:
     void setLighting(const SceneLighting&) override {}
     void submit(MeshHandle, const std::shared_ptr<Material>&, const glm::mat4&) override {}
     void drawQuad(const OverlayQuad&) override {}
-    void drawCornerQuad(const OverlayCornerQuad&) override {}
     void endFrame() override {}
 
     const FrameStats& stats() const override { return stats_; }

@@ -28,9 +28,32 @@ bool clipBox(bool clipped, const ScreenRect& r, glm::vec4& box) {
     return true;
 }
 
+bool appendFreeFormQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad, const glm::vec4& clip) {
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(quad.cornersPx[i]) || !finite(quad.cornerUvs[i])) return false;
+    }
+    // Twice the signed area (shoelace); either winding is fine, a line or a point is not.
+    float area = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2& a = quad.cornersPx[i];
+        const glm::vec2& b = quad.cornersPx[(i + 1) % 4];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::abs(area) < 1e-6f) return false;
+    const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    const glm::vec2 noFill{0.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) vertices.push_back({quad.cornersPx[i], quad.cornerUvs[i], quad.tint, local[i], noFill, clip});
+    return true;
+}
+
 }  // namespace
 
 bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad) {
+    if (quad.freeForm) {
+        glm::vec4 clip;
+        return clipBox(quad.clipped, quad.clipRect, clip) && std::isfinite(quad.tint.r) &&
+               appendFreeFormQuad(vertices, quad, clip);
+    }
     if (!finite(quad.positionPx) || !finite(quad.sizePx) || !finite(quad.pivot) ||
         !std::isfinite(quad.rotationDegrees) || !std::isfinite(quad.fillAmount)) {
         return false;
@@ -51,19 +74,6 @@ bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& 
         glm::vec2 offset = quad.positionPx + local[i] * quad.sizePx - pivotPx;
         glm::vec2 turned{offset.x * c - offset.y * s, offset.x * s + offset.y * c};
         vertices.push_back({pivotPx + turned, uv[i], quad.tint, local[i], fill, clip});
-    }
-    return true;
-}
-
-bool appendOverlayCorners(std::vector<OverlayVertex>& vertices, const OverlayCornerQuad& quad) {
-    for (int i = 0; i < 4; ++i) {
-        if (!finite(quad.cornersPx[i]) || !finite(quad.uvs[i])) return false;
-    }
-    glm::vec4 clip;
-    if (!clipBox(quad.clipped, quad.clipRect, clip)) return false;
-    const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    for (int i = 0; i < 4; ++i) {
-        vertices.push_back({quad.cornersPx[i], quad.uvs[i], quad.tint, local[i], glm::vec2(0.0f), clip});
     }
     return true;
 }

@@ -20,7 +20,5 @@ struct OverlayVertex {
 // Appends the quad's four corners (top-left, top-right, bottom-right, bottom-left). Quads with
 // no area or a non-finite value add nothing and return false.
 bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad);
-// The same for explicit corners; false, adding nothing, for a non-finite value or an empty clip.
-bool appendOverlayCorners(std::vector<OverlayVertex>& vertices, const OverlayCornerQuad& quad);
 
 }  // namespace engine::render_detail

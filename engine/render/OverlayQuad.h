@@ -43,19 +43,13 @@ struct OverlayQuad {
     // quad, so clipped and unclipped quads still share draw calls.
     bool clipped = false;
     ScreenRect clipRect{};
-};
-
-// A quad given by its four corners, for UI layouts that rotate, skew or cut pictures themselves
-// (a radial fill cut into pieces). Corners in pixels from the top-left of the viewport, in the
-// order top-left, top-right, bottom-right, bottom-left of the picture (drawn as triangles 0-1-2
-// and 0-2-3, so any convex quad works); texture coordinates with (0,0) the picture's top-left.
-struct OverlayCornerQuad {
+    // A free convex quadrilateral instead of the rectangle above (a widget under rotation or
+    // mirroring, a piece of a cut fill, a glyph of turned text): its corners in pixels from the
+    // top-left of the viewport, ordered top-left, top-right, bottom-right, bottom-left, each with
+    // its texture coordinate. Two corners may coincide. Fill does not apply to it.
+    bool freeForm = false;
     std::array<glm::vec2, 4> cornersPx{};
-    std::array<glm::vec2, 4> uvs{glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}, glm::vec2{0, 1}};
-    TextureHandle texture{};  // empty: plain colour
-    glm::vec4 tint{1.0f};
-    bool clipped = false;
-    ScreenRect clipRect{};
+    std::array<glm::vec2, 4> cornerUvs{};
 };
 
 }  // namespace engine

@@ -66,7 +66,6 @@ public:
     // within the frame.
     virtual void submit(MeshHandle mesh, const std::shared_ptr<Material>& material, const glm::mat4& model) = 0;
     virtual void drawQuad(const OverlayQuad& quad) = 0;
-    virtual void drawCornerQuad(const OverlayCornerQuad& quad) = 0;
     virtual void endFrame() = 0;
 
     // Statistics of the last ended frame.

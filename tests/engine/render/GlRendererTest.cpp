@@ -270,17 +270,20 @@ TEST_P(GlRendererTest, ClippedQuadsShowOnlyInsideTheirRectangle) {
     EXPECT_EQ(renderer().stats().overlayDrawCalls, 1);
 }
 
-TEST_P(GlRendererTest, CornerQuadsDrawAnyConvexShapeWithTheirUvs) {
+TEST_P(GlRendererTest, FreeFormQuadsDrawAnyConvexShapeWithTheirUvs) {
     TextureHandle texture = renderer().createTexture({2, 1, {255, 0, 0, 255, 0, 255, 0, 255}});
     begin();
     renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {kWidth, kHeight}, .tint = {0, 0, 0, 1}});
     // A diamond sampling only the green right half of the picture.
-    renderer().drawCornerQuad({.cornersPx = {glm::vec2{640, 260}, glm::vec2{740, 360}, glm::vec2{640, 460}, glm::vec2{540, 360}},
-                               .uvs = {glm::vec2{0.75f, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}, glm::vec2{0.75f, 1}},
-                               .texture = texture});
+    renderer().drawQuad({.texture = texture,
+                         .freeForm = true,
+                         .cornersPx = {glm::vec2{640, 260}, glm::vec2{740, 360}, glm::vec2{640, 460}, glm::vec2{540, 360}},
+                         .cornerUvs = {glm::vec2{0.75f, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}, glm::vec2{0.75f, 1}}});
     // A plain square cut by its clip box at x = 150.
-    renderer().drawCornerQuad({.cornersPx = {glm::vec2{100, 100}, glm::vec2{200, 100}, glm::vec2{200, 200}, glm::vec2{100, 200}},
-                               .clipped = true, .clipRect = {.xPx = 0, .yPx = 0, .widthPx = 150, .heightPx = 720}});
+    renderer().drawQuad({.clipped = true,
+                         .clipRect = {.xPx = 0, .yPx = 0, .widthPx = 150, .heightPx = 720},
+                         .freeForm = true,
+                         .cornersPx = {glm::vec2{100, 100}, glm::vec2{200, 100}, glm::vec2{200, 200}, glm::vec2{100, 200}}});
     Image image = finish();
     EXPECT_TRUE(near(pixel(image, 640, 360), {0, 255, 0, 255})) << show(pixel(image, 640, 360));
     EXPECT_TRUE(near(pixel(image, 680, 330), {0, 255, 0, 255})) << show(pixel(image, 680, 330));

@@ -1,0 +1,44 @@
+#include "engine/ui/UiBinding.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+void invokeBindings(Runtime& runtime, const std::vector<UiBinding>& bindings, const std::string& who) {
+    // A copy: a bound operation may destroy the widget that holds the list.
+    std::vector<UiBinding> calls = bindings;
+    for (const UiBinding& b : calls) {
+        Object* target = b.target.get();
+        if (!target) {
+            runtime.log().warning(who + ": the target of " + b.call + " is missing");
+            continue;
+        }
+        if (!runtime.callOperation(*target, b.call)) {
+            runtime.log().warning(who + ": " + runtime.pathOf(*target) + " has no operation " + b.call);
+        }
+    }
+}
+
+std::vector<std::string> bindingCalls(const std::vector<UiBinding>& bindings) {
+    std::vector<std::string> out;
+    for (const UiBinding& b : bindings) out.push_back(b.call);
+    return out;
+}
+
+FieldError FieldCodec<UiBinding>::read(const Json& j, UiBinding& out, ReadContext& ctx) {
+    if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
+        return "expected {\"target\": object path, \"call\": \"Component.Operation\"}";
+    std::string call = j["call"].get<std::string>();
+    if (call.find('.') == std::string::npos || call.size() > 256) return "call: expected \"Component.Operation\"";
+    out.call = std::move(call);
+    if (j.contains("target")) {
+        if (auto e = FieldCodec<Handle<Object>>::read(j["target"], out.target, ctx)) return "target: " + *e;
+    }
+    return std::nullopt;
+}
+
+Json FieldCodec<UiBinding>::write(const UiBinding& b) {
+    return Json{{"target", FieldCodec<Handle<Object>>::write(b.target)}, {"call", b.call}};
+}
+
+}  // namespace engine
