@@ -33,6 +33,8 @@
 namespace engine {
 
 namespace {
+constexpr const char* kPanelTag = "Panel";
+
 std::uint32_t chooseSeed(const AppOptions& options) {
     if (options.seed) return static_cast<std::uint32_t>(*options.seed);
     return static_cast<std::uint32_t>(std::random_device{}());
@@ -85,7 +87,6 @@ void Application::openGraphics() {
         uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize());
     });
     if (graphics_->window && !options_.headless) events_ = std::make_unique<SdlEvents>();
-    runtime_->state().add("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
     syncScreenSize();
 }
 
@@ -167,6 +168,13 @@ void Application::registerEngineState() {
     state.add("frame", [&rt] { return nlohmann::ordered_json(rt.time().frameCount); });
     state.add("time", [&rt] { return nlohmann::ordered_json(rt.time().time); });
     state.add("timeScale", [&rt] { return nlohmann::ordered_json(rt.time().timeScale); });
+    // Panels are the objects tagged "Panel"; the ones shown now, by path.
+    state.add("activePanels", [&rt] {
+        nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+        for (Object* panel : rt.findObjectsWithTag(kPanelTag)) panels.push_back(rt.pathOf(*panel));
+        return panels;
+    });
+    state.add("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
 }
 
 int Application::run(const GameSetup& setup) {

@@ -360,6 +360,14 @@ Object* Runtime::findObject(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<Object*> Runtime::findObjectsWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const auto& object : objects_) {
+        if (!object->destroyed_ && object->tag == tag && object->activeInHierarchy()) out.push_back(object.get());
+    }
+    return out;
+}
+
 Object* Runtime::findByPath(std::string_view path) const {
     auto segments = splitObjectPath(path);
     std::vector<Object*> siblings = roots();

@@ -70,6 +70,8 @@ public:
 
     std::vector<Object*> roots() const;
     Object* findObject(std::string_view name) const;  // first active object with that name
+    // Every active object with the tag, in creation order.
+    std::vector<Object*> findObjectsWithTag(std::string_view tag) const;
     // "Canvas/Main/Play", "Canvas/List/Cell[1]": see ObjectPath.h.
     Object* findByPath(std::string_view path) const;
     std::string pathOf(const Object& object) const;

@@ -142,3 +142,16 @@ TEST_F(CoreTest, FindComponentSkipsInactiveObjectsUnlessAsked) {
     EXPECT_EQ(rt.findComponent<Recorder>(true), &r);
     EXPECT_EQ(rt.findObject("Hidden"), nullptr);
 }
+
+TEST_F(CoreTest, ObjectsWithATagAreFoundOnlyWhileActive) {
+    auto& rt = start();
+    Object& shown = rt.createObject("Shown");
+    shown.tag = "Panel";
+    Object& hidden = rt.createObject("Hidden");
+    hidden.tag = "Panel";
+    hidden.setActive(false);
+    rt.createObject("Other");
+    EXPECT_EQ(rt.findObjectsWithTag("Panel"), std::vector<Object*>{&shown});
+    hidden.setActive(true);
+    EXPECT_EQ(rt.findObjectsWithTag("Panel"), (std::vector<Object*>{&shown, &hidden}));
+}
