@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "engine/app/RuntimeAutomationHost.h"
 #include "engine/app/SdlEvents.h"
@@ -238,7 +239,13 @@ int Application::run(const GameSetup& setup) {
             last = now;
         }
         runtime_->frame(seconds);
-        if (graphics_->window && !options_.headless) graphics_->window->swap();
+        if (graphics_->window && !options_.headless) {
+            graphics_->window->swap();
+            // Where the display gives no vsync the loop would spin a core for nothing.
+            constexpr auto kShortestFrame = std::chrono::microseconds(1'000'000 / 120);
+            auto spent = Clock::now() - last;
+            if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+        }
         ++frames;
         if (options_.frames && frames >= *options_.frames) break;
     }
