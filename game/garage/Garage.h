@@ -52,6 +52,8 @@ public:
 
 protected:
     void awake() override;
+    // The showroom's start shows the balance once every component of the menu exists.
+    void start() override { ShowPlayerCoin(); }
 
 private:
     // Null (with one warning) when the runtime has no settings store or data directory.
