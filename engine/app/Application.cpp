@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/app/RuntimeAutomationHost.h"
+#include "engine/app/SdlEvents.h"
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/ScriptSource.h"
@@ -16,11 +17,17 @@
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/uirender/UiRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/io/FileIo.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeMesh.h"
 
 namespace engine {
 
@@ -55,11 +62,46 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     if (options_.headless) audio.device.backend = AudioBackend::Null;
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
     registerAudioTypes(runtime_->types());
+    openGraphics();
+}
+
+void Application::openGraphics() {
+    // Headless runs still get a real (offscreen, software) GL context so that a script can take
+    // a screenshot; frames draw nothing unless one is taken. With no GL at all the null
+    // renderer keeps the game running and a screenshot fails with the reason.
+    WindowDef def;
+    def.widthPx = options_.widthPixels;
+    def.heightPx = options_.heightPixels;
+    def.headless = options_.headless;
+    def.fullscreen = options_.fullscreen;
+    graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_));
+    render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
+    render_->setDrawing(!options_.headless);
+    registerRenderTypes(runtime_->types());
+    registerShapeMeshType(runtime_->types());
+    uiRenderer_ = std::make_unique<UiRenderer>(options_.contentDir, log_);
+    render_->addOverlayPass([this](Renderer& renderer) {
+        uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize());
+    });
+    if (graphics_->window && !options_.headless) events_ = std::make_unique<SdlEvents>();
+    runtime_->state().add("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
+    syncScreenSize();
+}
+
+void Application::syncScreenSize() {
+    glm::vec2 size{static_cast<float>(options_.widthPixels), static_cast<float>(options_.heightPixels)};
+    if (graphics_->window) size = graphics_->window->drawableSizePx();
+    ui_->setScreenSize(size);
+    render_->setFrameSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 Application::~Application() {
-    // Scene objects may still use the store in their last hooks.
+    // Scene objects may still use the store and the renderer in their last hooks.
     runtime_.reset();
+    if (uiRenderer_ && graphics_ && graphics_->renderer) uiRenderer_->releaseTextures(*graphics_->renderer);
+    uiRenderer_.reset();
+    events_.reset();
+    graphics_.reset();
     settings_.reset();
 }
 
@@ -88,6 +130,19 @@ void Application::setUpUiAutomation() {
                       : phase == PointerPhase::Drag ? ui.pointers().move(0, at)
                                                     : ui.pointers().up(0, at);
         return queued ? HostResult::success() : HostResult::failure("pointer: too many pointer events in one frame");
+    };
+    uiAutomation_.screenshot = [this](const std::string& file) -> HostResult {
+        if (!graphics_->renderer->drawsPictures())
+            return HostResult::failure("screenshot: no GL context could be opened, so nothing is drawn");
+        Readback picture = render_->capture(*runtime_);
+        if (!picture.ok) return HostResult::failure("screenshot: " + picture.error);
+        auto png = encodePng(picture.image, 3);
+        if (!png.ok()) return HostResult::failure("screenshot: " + png.error());
+        std::filesystem::path path(file);
+        if (path.has_parent_path()) createDirectories(path.parent_path());
+        IoStatus written = writeFileAtomic(path, png.value());
+        if (!written.ok()) return HostResult::failure("screenshot: cannot write " + file + ": " + written.error());
+        return HostResult::success();
     };
     rt.provide(&uiAutomation_);
 }
@@ -171,6 +226,10 @@ int Application::run(const GameSetup& setup) {
             status = control_.exitStatus();
             break;
         }
+        if (events_) {
+            events_->pump(*graphics_->window, *input_, *ui_, control_);
+            syncScreenSize();
+        }
         float seconds = static_cast<float>(kHeadlessFrameSeconds);
         if (!options_.headless) {
             auto now = Clock::now();
@@ -179,6 +238,7 @@ int Application::run(const GameSetup& setup) {
             last = now;
         }
         runtime_->frame(seconds);
+        if (graphics_->window && !options_.headless) graphics_->window->swap();
         ++frames;
         if (options_.frames && frames >= *options_.frames) break;
     }

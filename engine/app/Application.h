@@ -16,6 +16,10 @@ class Runtime;
 class Input;
 class SettingsStore;
 class UiSystem;
+class RenderSystem;
+class UiRenderer;
+class SdlEvents;
+struct Graphics;
 
 // The program: opens the settings store in the data directory, makes the runtime and the
 // engine's systems, lets the game register itself, loads scene 0 and runs the frame loop
@@ -43,6 +47,8 @@ private:
     bool openDataDirectory();
     void registerEngineState();
     void setUpUiAutomation();
+    void openGraphics();
+    void syncScreenSize();
 
     AppOptions options_;
     Log log_;
@@ -53,6 +59,10 @@ private:
     Input* input_ = nullptr;
     UiSystem* ui_ = nullptr;
     UiAutomation uiAutomation_;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
+    std::unique_ptr<SdlEvents> events_;
+    RenderSystem* render_ = nullptr;
     std::filesystem::path dataDirectory_;
 };
 

@@ -2,17 +2,17 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
-Image* Button::target() const {
-    if (Image* image = targetGraphic.get()) return image;
-    return object().getComponent<Image>();
+UiImage* Button::target() const {
+    if (UiImage* image = targetGraphic.get()) return image;
+    return object().getComponent<UiImage>();
 }
 
 void Button::applyTint() {
-    Image* image = target();
+    UiImage* image = target();
     if (!image) return;
     if (!interactable) image->setTint(disabledColor);
     else if (isPressed()) image->setTint(pressedColor);

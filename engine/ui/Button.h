@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Image;
+class UiImage;
 
 // A pressable widget. A click is a release over the button that the same pointer went down on;
 // a drag taken by a widget below it (a scrolling list) cancels the click. On a click the
@@ -23,7 +23,7 @@ public:
     Color pressedColor = Color::rgba8(200, 200, 200);
     Color disabledColor = Color::rgba8(200, 200, 200, 128);
     // The image the tint goes to; empty = the image on the button's own object.
-    Handle<Image> targetGraphic;
+    Handle<UiImage> targetGraphic;
     std::vector<UiBinding> onClick;
 
     ListenerId addListener(std::function<void()> callback) { return listeners_.add(std::move(callback)); }
@@ -49,7 +49,7 @@ protected:
 
 private:
     void applyTint();
-    Image* target() const;
+    UiImage* target() const;
 
     ListenerList<> listeners_;
     bool pressed_ = false;

@@ -1,6 +1,6 @@
 #include "engine/ui/RawImage.h"
 
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 

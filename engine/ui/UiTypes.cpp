@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -72,12 +72,12 @@ void registerUiTypes(TypeRegistry& types) {
         .field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta);
     types.component<RectMask>("RectMask");
-    types.component<Image>("Image")
-        .field("color", &Image::color)
-        .field("raycastTarget", &Image::raycastTarget)
-        .field("sprite", &Image::sprite)
-        .field("fillMethod", &Image::fillMethod)
-        .field("fillAmount", &Image::fillAmount);
+    types.component<UiImage>("Image")
+        .field("color", &UiImage::color)
+        .field("raycastTarget", &UiImage::raycastTarget)
+        .field("sprite", &UiImage::sprite)
+        .field("fillMethod", &UiImage::fillMethod)
+        .field("fillAmount", &UiImage::fillAmount);
     types.component<RawImage>("RawImage")
         .field("color", &RawImage::color)
         .field("raycastTarget", &RawImage::raycastTarget)

@@ -5,7 +5,7 @@ namespace engine {
 class TypeRegistry;
 
 // Registers every UI component with its fields, so scene files can make them:
-// Canvas, RectTransform, RectMask, Image, RawImage, Text, TextMesh, Button, Slider,
+// Canvas, RectTransform, RectMask, UiImage, RawImage, Text, TextMesh, Button, Slider,
 // EventTrigger, ScrollList.
 void registerUiTypes(TypeRegistry& types);
 

@@ -56,7 +56,7 @@ void LevelListCell::UpdateContent(const LevelListEntry& entry) {
 
     engine::ScrollList* list = list_.get();
     if (!list) return;
-    if (engine::Image* image = background.get()) {
+    if (engine::UiImage* image = background.get()) {
         const bool selected = entryIndex_ == list->selectedIndex();
         image->color = selected && currentIndex <= unlocked ? kSelectedColor : kIdleColor;
     }

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LevelListEntry.h"
@@ -25,7 +25,7 @@ public:
     static constexpr engine::Color kIdleColor = engine::Color::rgba8(255, 255, 255, 140);
 
     engine::Handle<engine::Text> label;
-    engine::Handle<engine::Image> background;
+    engine::Handle<engine::UiImage> background;
     engine::Handle<engine::Object> lockObj;
     engine::Handle<engine::Object> tickObject;
     engine::Handle<engine::Button> button;  // empty = the button on the cell's own object

@@ -18,7 +18,7 @@ engine::Routine LoadDrivingScene(engine::Runtime& runtime) {
     }
     while (!load->isDone && !load->failed) {
         if (UIManager* ui = UIManager::instance.get()) {
-            if (engine::Image* fill = ui->loadingImg.get()) fill->fillAmount = load->progress;
+            if (engine::UiImage* fill = ui->loadingImg.get()) fill->fillAmount = load->progress;
         }
         co_await engine::Wait::endOfFrame();
     }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -39,7 +39,7 @@ public:
     engine::Handle<engine::Object> buyPopUpObject;
     engine::Handle<engine::Object> goToStorePopUp;
     std::vector<engine::Handle<engine::Slider>> carValues;
-    std::vector<engine::Handle<engine::Image>> upgradeIconImgs;
+    std::vector<engine::Handle<engine::UiImage>> upgradeIconImgs;
     // Option value labels: 0 control, 1 language, 2 camera view.
     std::vector<engine::Handle<engine::Text>> texts;
     engine::Handle<engine::Slider> soundSlider;
@@ -51,7 +51,7 @@ public:
     engine::Handle<engine::RectTransform> coinsRect;
     engine::Handle<engine::RectTransform> packsRect;
     engine::Handle<engine::Object> loading;
-    engine::Handle<engine::Image> loadingImg;
+    engine::Handle<engine::UiImage> loadingImg;
 
     static void Register(engine::TypeRegistry& types);
 

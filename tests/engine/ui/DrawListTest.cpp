@@ -56,13 +56,13 @@ TEST_F(UiTest, TheDrawListFollowsTheTreeInDrawOrder) {
     Object& back = makeCanvas("Back");
     Object& front = makeCanvas("Front");
     front.getComponent<Canvas>()->sortOrder = 1;
-    makeImage(front, "Badge", kCentre).getComponent<Image>()->sprite = "pictures/badge.png";
+    makeImage(front, "Badge", kCentre).getComponent<UiImage>()->sprite = "pictures/badge.png";
     Object& panel = makeImage(back, "Panel", kCentre);
     Object& title = makeRect(panel, "Title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     title.addComponent<Text>().text = "Level 1";
     makeImage(back, "Hidden", kCentre).setActive(false);
-    makeImage(back, "Clear", kCentre).getComponent<Image>()->color.a = 0.0f;
-    makeImage(back, "Last", kCentre).getComponent<Image>()->color = Color::rgba8(0, 200, 255, 200);
+    makeImage(back, "Clear", kCentre).getComponent<UiImage>()->color.a = 0.0f;
+    makeImage(back, "Last", kCentre).getComponent<UiImage>()->color = Color::rgba8(0, 200, 255, 200);
     frame();
 
     const auto& items = ui->drawList().items;
@@ -80,7 +80,7 @@ TEST_F(UiTest, TheDrawListFollowsTheTreeInDrawOrder) {
 
 TEST_F(UiTest, FilledImagesArriveCutAndTextSizesScaleWithTheCanvas) {
     Object& canvas = makeCanvas("Canvas", 1.0f);
-    auto& bar = *makeImage(canvas, "Progress", kCentre).getComponent<Image>();
+    auto& bar = *makeImage(canvas, "Progress", kCentre).getComponent<UiImage>();
     bar.fillMethod = FillMethod::Horizontal;
     bar.fillAmount = 0.25f;
     Object& label = makeRect(canvas, "Label", kCentre);
@@ -152,7 +152,7 @@ TEST_F(UiTest, SceneFilesSetUiFieldsAndNameEnumerationsInWords) {
     EXPECT_EQ(rt->anchorMax, glm::vec2(1, 0.5f));
     EXPECT_EQ(rt->pivot, glm::vec2(0, 1));
     EXPECT_EQ(rt->sizeDelta, glm::vec2(7, 8));
-    auto* ring = runtime->findByPath("Canvas/Ring")->getComponent<Image>();
+    auto* ring = runtime->findByPath("Canvas/Ring")->getComponent<UiImage>();
     EXPECT_EQ(ring->color, Color::rgba8(0, 200, 255, 200));
     EXPECT_EQ(ring->fillMethod, FillMethod::Radial360);
     EXPECT_FALSE(ring->raycastTarget);

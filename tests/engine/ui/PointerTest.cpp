@@ -24,16 +24,16 @@ TEST_F(UiTest, TheTopGraphicUnderThePointerTakesItAndInactiveOrNonTargetsAreSkip
     Object& child = makeImage(below, "Child", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     EXPECT_EQ(ui->raycast(*runtime, kInside), &above);
     EXPECT_EQ(ui->raycast(*runtime, kOutside), nullptr);
-    above.getComponent<Image>()->color.a = 0.0f;
+    above.getComponent<UiImage>()->color.a = 0.0f;
     EXPECT_EQ(ui->raycast(*runtime, kInside), &above) << "an invisible blocker still blocks";
 
     above.setActive(false);
     EXPECT_EQ(ui->raycast(*runtime, kInside), &child) << "a child draws over its parent";
-    child.getComponent<Image>()->raycastTarget = false;
+    child.getComponent<UiImage>()->raycastTarget = false;
     EXPECT_EQ(ui->raycast(*runtime, kInside), &below);
-    below.getComponent<Image>()->setEnabled(false);
+    below.getComponent<UiImage>()->setEnabled(false);
     EXPECT_EQ(ui->raycast(*runtime, kInside), nullptr);
-    below.getComponent<Image>()->setEnabled(true);
+    below.getComponent<UiImage>()->setEnabled(true);
     below.transform().localScale.x = std::nanf("");  // damaged data catches nothing
     EXPECT_EQ(ui->raycast(*runtime, kInside), nullptr);
 }
@@ -186,7 +186,7 @@ TEST_F(UiTest, ClickCallsTheOperationsBoundInSceneDataInOrder) {
 TEST_F(UiTest, APressedButtonTintsItsImageWhileThePointerIsOverIt) {
     Object& canvas = makeCanvas();
     Button& button = makeButton(canvas, "Gas", kCentre);
-    Image& image = *button.object().getComponent<Image>();
+    UiImage& image = *button.object().getComponent<UiImage>();
     image.color = Color::rgba8(255, 0, 0);
     frame();
     EXPECT_EQ(image.tint(), button.normalColor);

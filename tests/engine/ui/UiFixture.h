@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -94,7 +94,7 @@ protected:
     }
     Object& makeImage(Object& parent, const std::string& name, const RectDef& def, bool raycast = true) {
         Object& o = makeRect(parent, name, def);
-        o.addComponent<Image>().raycastTarget = raycast;
+        o.addComponent<UiImage>().raycastTarget = raycast;
         return o;
     }
     Button& makeButton(Object& parent, const std::string& name, const RectDef& def) {

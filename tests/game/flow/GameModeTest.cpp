@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/PersistentData.h"
@@ -69,7 +69,7 @@ TEST_P(ModeButtons, StartTheDrivingSceneWithTheSavesWrittenInTheFrameTheLoadBegi
     EXPECT_EQ(data.selectedCheckpointLevel, GetParam().type == GameType::Checkpoint ? 3 : -1);
 
     std::vector<float> fills;
-    engine::Image& fill = *object("Canvas/Loading/Bar/Fill").getComponent<engine::Image>();
+    engine::UiImage& fill = *object("Canvas/Loading/Bar/Fill").getComponent<engine::UiImage>();
     while (runtime->activeScene() == 0 && fills.size() < 100) {
         fills.push_back(fill.fillAmount);
         frame();

@@ -9,7 +9,7 @@ namespace engine {
 
 // A picture (or a plain colour) filling its rectangle, optionally only partly: a progress bar,
 // a countdown ring.
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     std::string sprite;  // picture path for the renderer; empty = plain colour
     FillMethod fillMethod = FillMethod::None;

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ void appendFilledQuads(std::vector<UiDrawItem>& out, const RectFrame& frame, Fil
     }
 }
 
-void Image::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& frame, const ClipRect& clip) const {
+void UiImage::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& frame, const ClipRect& clip) const {
     UiQuad style;
     style.color = drawnColor();
     if (style.color.a <= 0.0f) return;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/render/ShaderSource.h"
+
+namespace engine::render_detail {
+
+// A linked GL program. Needs a current context for its whole life.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    GlProgram(GlProgram&& other) noexcept;
+    GlProgram& operator=(GlProgram&& other) noexcept;
+
+    // False with the driver's compile or link log in `error`.
+    bool build(GlDialect dialect, const ShaderPair& shader, std::string& error);
+    std::uint32_t id() const { return program_; }
+    int uniform(const char* name) const;
+
+private:
+    std::uint32_t program_ = 0;
+};
+
+}  // namespace engine::render_detail

@@ -1,0 +1,458 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/ImageCheck.h"
+#include "engine/render/OverlayGeometry.h"
+#include "engine/render/SlotPool.h"
+
+namespace engine {
+
+using render_detail::GlProgram;
+using render_detail::OverlayVertex;
+using render_detail::SlotPool;
+
+namespace {
+
+// Attribute slots shared by the mesh program and every mesh's vertex array.
+constexpr GLuint kModelColumn0 = 3;
+
+struct GlMesh {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GlTexture {
+    GLuint id = 0;
+};
+
+struct DrawItem {
+    MeshHandle mesh;
+    std::shared_ptr<Material> material;
+    glm::mat4 model;
+};
+
+struct OverlayRun {
+    GLuint texture = 0;
+    GLsizei firstQuad = 0;
+    GLsizei quadCount = 0;
+};
+
+struct MeshUniforms {
+    GLint viewProjection, cameraPosition, colour, emission, vertexColourBlend, sunDirection, sunColour,
+        ambientSky, ambientGround, fogColour, fogRange;
+};
+
+struct SkyUniforms {
+    GLint inverseViewProjection, cameraPosition, topColour, horizonColour;
+};
+
+void releaseMesh(GlMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+}
+
+void uploadPixels(GLuint texture, const Image& image) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+    GlDialect dialect = GlDialect::Desktop330;
+    GlProgram meshProgram, skyProgram, overlayProgram;
+    MeshUniforms mesh{};
+    SkyUniforms sky{};
+    GLint overlayViewport = -1, overlayTexture = -1;
+
+    GLuint emptyVertexArray = 0;  // the sky has no attributes, but core GL needs a bound array
+    GLuint instanceBuffer = 0;
+    GLuint overlayVertexArray = 0, overlayVertexBuffer = 0, overlayIndexBuffer = 0;
+    GLsizei overlayIndexQuads = 0;
+    GLuint whiteTexture = 0;
+
+    SlotPool<GlMesh> meshes;
+    SlotPool<GlTexture> textures;
+
+    FrameDef frame;
+    bool frameOpen = false;
+    bool lastFrameDrawn = false;
+    PerspectiveCamera camera;
+    SceneLighting lighting;
+    std::vector<DrawItem> items;
+    std::vector<glm::mat4> instanceMatrices;
+    std::vector<OverlayVertex> overlayVertices;
+    std::vector<OverlayRun> overlayRuns;
+    std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
+    FrameStats stats;
+    int lastWidthPx = 0, lastHeightPx = 0;
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
+    auto state = std::make_unique<State>();
+    state->dialect = dialect;
+    std::string error;
+    if (!state->meshProgram.build(dialect, meshShader(), error) ||
+        !state->skyProgram.build(dialect, skyShader(), error) ||
+        !state->overlayProgram.build(dialect, overlayShader(), error)) {
+        log.error("renderer: shaders do not build: " + error);
+        return nullptr;
+    }
+    const GlProgram& m = state->meshProgram;
+    state->mesh = {m.uniform("uViewProjection"), m.uniform("uCameraPosition"), m.uniform("uColour"),
+                   m.uniform("uEmission"),       m.uniform("uVertexColourBlend"), m.uniform("uSunDirection"),
+                   m.uniform("uSunColour"),      m.uniform("uAmbientSky"),     m.uniform("uAmbientGround"),
+                   m.uniform("uFogColour"),      m.uniform("uFogRange")};
+    const GlProgram& s = state->skyProgram;
+    state->sky = {s.uniform("uInverseViewProjection"), s.uniform("uCameraPosition"), s.uniform("uTopColour"),
+                  s.uniform("uHorizonColour")};
+    state->overlayViewport = state->overlayProgram.uniform("uViewportSize");
+    state->overlayTexture = state->overlayProgram.uniform("uTexture");
+
+    glGenVertexArrays(1, &state->emptyVertexArray);
+    glGenBuffers(1, &state->instanceBuffer);
+
+    glGenVertexArrays(1, &state->overlayVertexArray);
+    glGenBuffers(1, &state->overlayVertexBuffer);
+    glGenBuffers(1, &state->overlayIndexBuffer);
+    glBindVertexArray(state->overlayVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state->overlayVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->overlayIndexBuffer);
+    const GLsizei stride = sizeof(OverlayVertex);
+    const struct { GLuint slot; GLint size; std::size_t offset; } overlayAttributes[] = {
+        {0, 2, offsetof(OverlayVertex, positionPx)}, {1, 2, offsetof(OverlayVertex, uv)},
+        {2, 4, offsetof(OverlayVertex, colour)},     {3, 2, offsetof(OverlayVertex, local)},
+        {4, 2, offsetof(OverlayVertex, fill)},       {5, 4, offsetof(OverlayVertex, clip)}};
+    for (const auto& a : overlayAttributes) {
+        glEnableVertexAttribArray(a.slot);
+        glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
+    }
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &state->whiteTexture);
+    uploadPixels(state->whiteTexture, Image{1, 1, {white, white + 4}});
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    if (GLenum glError = glGetError(); glError != GL_NO_ERROR) {
+        log.error("renderer: GL error " + std::to_string(glError) + " while setting up");
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+GlRenderer::~GlRenderer() {
+    State& s = *state_;
+    s.meshes.forEach([](GlMesh& mesh) { releaseMesh(mesh); });
+    s.textures.forEach([](GlTexture& texture) { glDeleteTextures(1, &texture.id); });
+    glDeleteTextures(1, &s.whiteTexture);
+    glDeleteVertexArrays(1, &s.emptyVertexArray);
+    glDeleteVertexArrays(1, &s.overlayVertexArray);
+    glDeleteBuffers(1, &s.instanceBuffer);
+    glDeleteBuffers(1, &s.overlayVertexBuffer);
+    glDeleteBuffers(1, &s.overlayIndexBuffer);
+}
+
+MeshHandle GlRenderer::createMesh(const MeshData& data) {
+    if (!data.valid() || data.empty()) return {};
+    if (data.indices.size() > std::size_t(std::numeric_limits<GLsizei>::max())) return {};
+    GlMesh mesh;
+    mesh.indexCount = GLsizei(data.indices.size());
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+    // The model columns are pointed into the shared instance buffer at draw time.
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kModelColumn0 + column);
+        glVertexAttribDivisor(kModelColumn0 + column, 1);
+    }
+    glBindVertexArray(0);
+    auto id = state_->meshes.add(mesh);
+    return {id.slot, id.generation};
+}
+
+void GlRenderer::destroyMesh(MeshHandle mesh) {
+    if (auto removed = state_->meshes.remove(mesh.slot, mesh.generation)) releaseMesh(*removed);
+}
+
+bool GlRenderer::isAlive(MeshHandle mesh) const { return state_->meshes.get(mesh.slot, mesh.generation) != nullptr; }
+
+TextureHandle GlRenderer::createTexture(const Image& image) {
+    if (!render_detail::uploadable(image)) return {};
+    GlTexture texture;
+    glGenTextures(1, &texture.id);
+    uploadPixels(texture.id, image);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    auto id = state_->textures.add(texture);
+    return {id.slot, id.generation};
+}
+
+bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
+    GlTexture* found = state_->textures.get(texture.slot, texture.generation);
+    if (!found || !render_detail::uploadable(image)) return false;
+    uploadPixels(found->id, image);
+    return true;
+}
+
+void GlRenderer::destroyTexture(TextureHandle texture) {
+    if (auto removed = state_->textures.remove(texture.slot, texture.generation)) {
+        glDeleteTextures(1, &removed->id);
+    }
+}
+
+bool GlRenderer::isAlive(TextureHandle texture) const {
+    return state_->textures.get(texture.slot, texture.generation) != nullptr;
+}
+
+void GlRenderer::beginFrame(const FrameDef& frame) {
+    State& s = *state_;
+    s.frame = frame;
+    s.frameOpen = frame.draw && frame.widthPx > 0 && frame.heightPx > 0;
+    s.items.clear();
+    s.overlayVertices.clear();
+    s.overlayRuns.clear();
+}
+
+void GlRenderer::setCamera(const PerspectiveCamera& camera) { state_->camera = camera; }
+
+void GlRenderer::setLighting(const SceneLighting& lighting) { state_->lighting = lighting; }
+
+void GlRenderer::submit(MeshHandle mesh, const std::shared_ptr<Material>& material, const glm::mat4& model) {
+    State& s = *state_;
+    if (!s.frameOpen || !s.meshes.get(mesh.slot, mesh.generation)) return;
+    s.items.push_back({mesh, material ? material : s.defaultMaterial, model});
+}
+
+void GlRenderer::drawQuad(const OverlayQuad& quad) {
+    State& s = *state_;
+    if (!s.frameOpen) return;
+    GLuint texture = s.whiteTexture;
+    if (quad.texture) {
+        const GlTexture* found = s.textures.get(quad.texture.slot, quad.texture.generation);
+        if (!found) return;  // a destroyed picture draws nothing rather than a white box
+        texture = found->id;
+    }
+    if (!render_detail::appendOverlayQuad(s.overlayVertices, quad)) return;
+    GLsizei index = GLsizei(s.overlayVertices.size() / 4 - 1);
+    if (s.overlayRuns.empty() || s.overlayRuns.back().texture != texture) {
+        s.overlayRuns.push_back({texture, index, 0});
+    }
+    ++s.overlayRuns.back().quadCount;
+}
+
+void GlRenderer::endFrame() {
+    State& s = *state_;
+    s.stats = {};
+    s.lastFrameDrawn = s.frameOpen;
+    if (!s.frameOpen) return;
+    s.frameOpen = false;
+    s.lastWidthPx = s.frame.widthPx;
+    s.lastHeightPx = s.frame.heightPx;
+
+    glViewport(0, 0, s.frame.widthPx, s.frame.heightPx);
+    glDepthMask(GL_TRUE);
+    glClearColor(s.lighting.skyHorizonColour.r, s.lighting.skyHorizonColour.g, s.lighting.skyHorizonColour.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawSky();
+    drawMeshes();
+    drawOverlay();
+    glBindVertexArray(0);
+    s.stats.drawCalls = 1 + s.stats.meshDrawCalls + s.stats.overlayDrawCalls;
+    s.items.clear();
+}
+
+void GlRenderer::drawSky() {
+    State& s = *state_;
+    float aspect = float(s.frame.widthPx) / float(s.frame.heightPx);
+    glm::mat4 viewProjection = s.camera.projection(aspect) * s.camera.view();
+    glm::mat4 inverse = glm::inverse(viewProjection);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(s.skyProgram.id());
+    glUniformMatrix4fv(s.sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(s.sky.cameraPosition, 1, glm::value_ptr(s.camera.positionM));
+    glUniform3fv(s.sky.topColour, 1, glm::value_ptr(s.lighting.skyTopColour));
+    glUniform3fv(s.sky.horizonColour, 1, glm::value_ptr(s.lighting.skyHorizonColour));
+    glBindVertexArray(s.emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::drawMeshes() {
+    State& s = *state_;
+    if (s.items.empty()) return;
+    // Grouping by (mesh, material) is what keeps a city of repeated buildings to a few calls.
+    std::stable_sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh.slot != b.mesh.slot) return a.mesh.slot < b.mesh.slot;
+        return std::less<const Material*>()(a.material.get(), b.material.get());
+    });
+    s.instanceMatrices.clear();
+    for (const DrawItem& item : s.items) s.instanceMatrices.push_back(item.model);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    // Orphaning the old storage lets the driver keep drawing last frame's data undisturbed.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instanceMatrices.size() * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(s.instanceMatrices.size() * sizeof(glm::mat4)),
+                    s.instanceMatrices.data());
+
+    float aspect = float(s.frame.widthPx) / float(s.frame.heightPx);
+    glm::mat4 viewProjection = s.camera.projection(aspect) * s.camera.view();
+    const SceneLighting& light = s.lighting;
+    glm::vec3 sun = glm::length(light.sunDirection) > 1e-6f ? glm::normalize(light.sunDirection) : glm::vec3(0, -1, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A mirrored view (a camera looking along +Z) turns every outward face clockwise on screen.
+    glFrontFace(glm::determinant(glm::mat3(s.camera.view())) < 0.0f ? GL_CW : GL_CCW);
+    glUseProgram(s.meshProgram.id());
+    glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(s.mesh.cameraPosition, 1, glm::value_ptr(s.camera.positionM));
+    glUniform3fv(s.mesh.sunDirection, 1, glm::value_ptr(sun));
+    glUniform3fv(s.mesh.sunColour, 1, glm::value_ptr(light.sunColour));
+    glUniform3fv(s.mesh.ambientSky, 1, glm::value_ptr(light.ambientSkyColour));
+    glUniform3fv(s.mesh.ambientGround, 1, glm::value_ptr(light.ambientGroundColour));
+    glUniform3fv(s.mesh.fogColour, 1, glm::value_ptr(light.skyHorizonColour));
+    glUniform2f(s.mesh.fogRange, light.fogStartM, light.fogEndM);
+
+    std::size_t first = 0;
+    while (first < s.items.size()) {
+        std::size_t end = first + 1;
+        while (end < s.items.size() && s.items[end].mesh == s.items[first].mesh &&
+               s.items[end].material == s.items[first].material) {
+            ++end;
+        }
+        const DrawItem& item = s.items[first];
+        const GlMesh* mesh = s.meshes.get(item.mesh.slot, item.mesh.generation);
+        if (mesh) {
+            const Material& material = *item.material;
+            glUniform4fv(s.mesh.colour, 1, glm::value_ptr(material.colour));
+            glUniform1f(s.mesh.emission, material.emission);
+            glUniform1f(s.mesh.vertexColourBlend, material.vertexColourBlend);
+            glBindVertexArray(mesh->vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+            for (GLuint column = 0; column < 4; ++column) {
+                std::size_t offset = first * sizeof(glm::mat4) + column * sizeof(glm::vec4);
+                glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      reinterpret_cast<const void*>(offset));
+            }
+            GLsizei count = GLsizei(end - first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++s.stats.meshDrawCalls;
+            s.stats.meshInstances += count;
+            s.stats.triangles += mesh->indexCount / 3 * count;
+        }
+        first = end;
+    }
+}
+
+void GlRenderer::drawOverlay() {
+    State& s = *state_;
+    if (s.overlayRuns.empty()) return;
+    GLsizei quads = GLsizei(s.overlayVertices.size() / 4);
+    if (quads > s.overlayIndexQuads) {
+        // Indices never change for quads, so they are only rebuilt when more are needed.
+        GLsizei capacity = std::max<GLsizei>(quads, std::max<GLsizei>(256, s.overlayIndexQuads * 2));
+        std::vector<std::uint32_t> indices;
+        indices.reserve(std::size_t(capacity) * 6);
+        for (std::uint32_t q = 0; q < std::uint32_t(capacity); ++q) {
+            std::uint32_t b = q * 4;
+            indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBindVertexArray(s.overlayVertexArray);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        s.overlayIndexQuads = capacity;
+    }
+    glBindVertexArray(s.overlayVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.overlayVertices.size() * sizeof(OverlayVertex)),
+                 s.overlayVertices.data(), GL_STREAM_DRAW);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    // Alpha is composited too so a captured picture stays opaque where the scene was.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(s.overlayProgram.id());
+    glUniform2f(s.overlayViewport, float(s.frame.widthPx), float(s.frame.heightPx));
+    glUniform1i(s.overlayTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const OverlayRun& run : s.overlayRuns) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        std::size_t offset = std::size_t(run.firstQuad) * 6 * sizeof(std::uint32_t);
+        glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        ++s.stats.overlayDrawCalls;
+    }
+    glDisable(GL_BLEND);
+    s.overlayVertices.clear();
+    s.overlayRuns.clear();
+}
+
+const FrameStats& GlRenderer::stats() const { return state_->stats; }
+
+Readback GlRenderer::readPixels() {
+    State& s = *state_;
+    Readback result;
+    if (!s.lastFrameDrawn) {
+        result.error = "no picture to read: the last frame skipped drawing";
+        return result;
+    }
+    int width = s.lastWidthPx, height = s.lastHeightPx;
+    std::vector<std::uint8_t> raw(std::size_t(width) * std::size_t(height) * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (GLenum glError = glGetError(); glError != GL_NO_ERROR) {
+        result.error = "reading pixels failed with GL error " + std::to_string(glError);
+        return result;
+    }
+    // GL's rows run bottom to top; pictures run top to bottom.
+    result.image.width = width;
+    result.image.height = height;
+    result.image.rgba.resize(raw.size());
+    std::size_t rowBytes = std::size_t(width) * 4u;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(raw.data() + std::size_t(height - 1 - y) * rowBytes, rowBytes,
+                    result.image.rgba.data() + std::size_t(y) * rowBytes);
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/io/Image.h"
+
+namespace engine::render_detail {
+
+// Largest texture side accepted; GLES 3.0 promises 2048, every GPU we target gives 4096 or more.
+inline constexpr int kMaxTextureSidePx = 4096;
+
+// A picture can be uploaded when it has a size within bounds and exactly that many pixels.
+inline bool uploadable(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return false;
+    if (image.width > kMaxTextureSidePx || image.height > kMaxTextureSidePx) return false;
+    return image.rgba.size() == std::size_t(image.width) * std::size_t(image.height) * 4u;
+}
+
+}  // namespace engine::render_detail

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// One corner of a triangle. Meshes are flat-shaded: every face owns its corners, so a normal
+// here is the face's normal and a colour can carry baked shading per face.
+struct Vertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec4 colour{1.0f};
+};
+
+// A triangle mesh on the CPU, indexed, counter-clockwise front faces.
+struct MeshData {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    std::size_t triangleCount() const { return indices.size() / 3; }
+    bool empty() const { return indices.empty(); }
+    // False when the index count is not a multiple of three or an index is out of range;
+    // upload refuses such data instead of reading past the vertex array.
+    bool valid() const;
+};
+
+}  // namespace engine

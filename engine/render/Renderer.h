@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/io/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/OverlayQuad.h"
+#include "engine/render/PerspectiveCamera.h"
+#include "engine/render/RenderHandles.h"
+#include "engine/render/SceneLighting.h"
+
+namespace engine {
+
+struct FrameDef {
+    int widthPx = 0;
+    int heightPx = 0;
+    // False skips every GL call of the frame: submissions are dropped and nothing is counted.
+    // Headless runs leave it false except for frames that are captured.
+    bool draw = true;
+};
+
+struct FrameStats {
+    int drawCalls = 0;  // every GL draw of the frame: sky, meshes and overlay
+    int meshDrawCalls = 0;
+    int overlayDrawCalls = 0;
+    int meshInstances = 0;
+    int triangles = 0;
+};
+
+struct Readback {
+    bool ok = false;
+    Image image;  // rows top to bottom
+    std::string error;
+};
+
+// The drawing interface. A frame is begin → setCamera/setLighting → submit (3D) and
+// drawQuad (overlay, in order) → end; readPixels reads the finished frame and must come before
+// the window swaps. Mesh and texture handles stay valid until destroyed; a stale or empty handle
+// is ignored wherever it is passed.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Empty when the data is invalid (see MeshData::valid) or too large to index.
+    virtual MeshHandle createMesh(const MeshData& data) = 0;
+    virtual void destroyMesh(MeshHandle mesh) = 0;
+    virtual bool isAlive(MeshHandle mesh) const = 0;
+
+    // Empty when the picture is empty or its pixel array does not match its size.
+    virtual TextureHandle createTexture(const Image& image) = 0;
+    // Replaces the picture (it may change size), for glyph atlases that grow.
+    virtual bool updateTexture(TextureHandle texture, const Image& image) = 0;
+    virtual void destroyTexture(TextureHandle texture) = 0;
+    virtual bool isAlive(TextureHandle texture) const = 0;
+
+    virtual void beginFrame(const FrameDef& frame) = 0;
+    virtual void setCamera(const PerspectiveCamera& camera) = 0;
+    virtual void setLighting(const SceneLighting& lighting) = 0;
+    // Draws of the same mesh and material are merged into one instanced call, in any order
+    // within the frame.
+    virtual void submit(MeshHandle mesh, const std::shared_ptr<Material>& material, const glm::mat4& model) = 0;
+    virtual void drawQuad(const OverlayQuad& quad) = 0;
+    virtual void endFrame() = 0;
+
+    // Statistics of the last ended frame.
+    virtual const FrameStats& stats() const = 0;
+    int drawCalls() const { return stats().drawCalls; }
+
+    // The last ended frame's pixels. Fails, with a reason, when there is nothing real to read:
+    // no GL context, or a frame that skipped drawing.
+    virtual Readback readPixels() = 0;
+    // True when pictures are really drawn (a GL context exists).
+    virtual bool drawsPictures() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/ShaderSource.h"
+
+namespace engine {
+namespace {
+
+// Per-instance model matrices arrive as four attribute columns so that one call draws every
+// copy of a mesh. The normal matrix is derived here because buildings are boxes scaled
+// unevenly.
+constexpr std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec4 vColour;
+out vec3 vWorldPosition;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColour = aColour;
+    vWorldPosition = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColour;
+// The distance is taken per pixel: interpolated from the corners it would fog the middle of a
+// large ground quad as if it were as far away as its corners.
+in vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
+uniform vec4 uColour;
+uniform float uEmission;
+uniform float uVertexColourBlend;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 base = uColour.rgb * mix(vec3(1.0), vColour.rgb, uVertexColourBlend);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient + uSunColour * sun) + base * uEmission;
+    float fog = 0.0;
+    if (uFogRange.y > uFogRange.x) {
+        float distance = length(vWorldPosition - uCameraPosition);
+        fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    }
+    fragColour = vec4(mix(lit, uFogColour, fog), 1.0);
+}
+)";
+
+// One triangle that covers the screen; the gradient follows the view direction, so the horizon
+// stays level when the camera pitches.
+constexpr std::string_view kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTopColour;
+uniform vec3 uHorizonColour;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - uCameraPosition);
+    // Eased so the band just above the horizon has no visible crease.
+    float height = 1.0 - clamp(direction.y, 0.0, 1.0);
+    fragColour = vec4(mix(uTopColour, uHorizonColour, height * height * height), 1.0);
+}
+)";
+
+constexpr std::string_view kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aFill;
+layout(location = 5) in vec4 aClip;
+uniform vec2 uViewportSize;
+out vec2 vUv;
+out vec4 vColour;
+out vec2 vLocal;
+out vec2 vFill;
+out vec2 vPositionPx;
+out vec4 vClip;
+void main() {
+    vPositionPx = aPosition;
+    vClip = aClip;
+    vUv = aUv;
+    vColour = aColour;
+    vLocal = aLocal;
+    vFill = aFill;
+    vec2 ndc = vec2(aPosition.x / uViewportSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uViewportSize.y * 2.0);
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+// vFill is (mode, amount): 0 none, 1 from the left, 2 from the bottom, 3 clockwise from the top.
+constexpr std::string_view kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec2 vLocal;
+in vec2 vFill;
+in vec2 vPositionPx;
+in vec4 vClip;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    if (vPositionPx.x < vClip.x || vPositionPx.y < vClip.y || vPositionPx.x >= vClip.z || vPositionPx.y >= vClip.w) {
+        discard;
+    }
+    float mode = vFill.x;
+    float amount = vFill.y;
+    if (mode > 0.5) {
+        float reached;
+        if (mode < 1.5) {
+            reached = vLocal.x;
+        } else if (mode < 2.5) {
+            reached = 1.0 - vLocal.y;
+        } else {
+            vec2 d = vLocal - vec2(0.5);
+            float angle = atan(d.x, -d.y);
+            if (angle < 0.0) angle += 6.28318530718;
+            reached = angle / 6.28318530718;
+        }
+        if (amount <= 0.0 || reached > amount) discard;
+    }
+    fragColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+}  // namespace
+
+std::string shaderSource(GlDialect dialect, std::string_view body) {
+    std::string source = dialect == GlDialect::Es300
+                             ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             : "#version 330 core\n";
+    source += body;
+    return source;
+}
+
+ShaderPair meshShader() { return {kMeshVertex, kMeshFragment}; }
+ShaderPair skyShader() { return {kSkyVertex, kSkyFragment}; }
+ShaderPair overlayShader() { return {kOverlayVertex, kOverlayFragment}; }
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::open(const WindowDef& def, Log& log) {
+    if (def.headless) {
+        // Left unset, SDL tries Wayland and X first and prints errors on a machine with neither.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log.error(std::string("window: SDL video failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    window->dialect_ = def.dialect;
+    window->headless_ = def.headless;
+
+    bool es = def.dialect == GlDialect::Es300;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // SDL's default of 16 bands at city distances
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.fullscreen && !def.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!def.headless) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    int width = def.widthPx > 0 ? def.widthPx : 1280;
+    int height = def.heightPx > 0 ? def.heightPx : 720;
+    window->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, flags);
+    if (!window->window_) {
+        log.error(std::string("window: cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        log.error(std::string("window: no GL context: ") + SDL_GetError());
+        return nullptr;
+    }
+    window->fullscreen_ = def.fullscreen && !def.headless;
+    if (SDL_GL_SetSwapInterval(def.vsync && !def.headless ? 1 : 0) != 0 && def.vsync && !def.headless) {
+        log.warning(std::string("window: vsync unavailable: ") + SDL_GetError());
+    }
+    return window;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::drawableSizePx() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {width, height};
+}
+
+bool Window::setFullscreen(bool fullscreen) {
+    if (headless_) return false;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    fullscreen_ = fullscreen;
+    return true;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/uirender/UiRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/font/TextLayout.h"
+#include "engine/io/FileIo.h"
+#include "engine/io/ImageCodec.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxPictureBytes = 16u << 20;
+
+// UI corners run bottom-left, top-left, top-right, bottom-right with y up; the overlay wants
+// top-left, top-right, bottom-right, bottom-left with y down.
+constexpr int kOverlayOrder[4] = {1, 2, 3, 0};
+
+glm::vec2 flip(glm::vec2 p, float heightPx) { return {p.x, heightPx - p.y}; }
+
+void applyClip(OverlayQuad& quad, const ClipRect& clip, float heightPx) {
+    if (!clip.enabled) return;
+    quad.clipped = true;
+    quad.clipRect = {clip.pixels.min.x, heightPx - clip.pixels.max.y, clip.pixels.width(), clip.pixels.height()};
+}
+
+glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+HorizontalAlign horizontalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft:
+            return HorizontalAlign::Left;
+        case TextAlignment::UpperCenter: case TextAlignment::MiddleCenter: case TextAlignment::LowerCenter:
+            return HorizontalAlign::Centre;
+        default:
+            return HorizontalAlign::Right;
+    }
+}
+
+VerticalAlign verticalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight:
+            return VerticalAlign::Top;
+        case TextAlignment::MiddleLeft: case TextAlignment::MiddleCenter: case TextAlignment::MiddleRight:
+            return VerticalAlign::Middle;
+        default:
+            return VerticalAlign::Bottom;
+    }
+}
+
+int roundedSize(float pixels) { return std::max(1, static_cast<int>(std::lround(pixels))); }
+
+}  // namespace
+
+UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log) : contentDir_(std::move(contentDir)), log_(log) {
+    for (const std::string& problem : fonts_.addFaces(defaultFontSources())) log_.warning("font: " + problem);
+    if (fonts_.faceCount() == 0) log_.error("font: no font could be loaded; texts will not show");
+}
+
+void UiRenderer::draw(Renderer& renderer, const UiDrawList& list, glm::vec2 viewportPx) {
+    // The list was laid out for its own screen size; a viewport of another size would only
+    // happen for a frame between a resize and the next layout.
+    float heightPx = list.screenSize.y > 0.0f ? list.screenSize.y : viewportPx.y;
+    for (const UiDrawItem& item : list.items) {
+        if (const auto* quad = std::get_if<UiQuad>(&item)) {
+            drawQuad(renderer, *quad, heightPx);
+        } else if (const auto* text = std::get_if<UiTextItem>(&item)) {
+            drawText(renderer, *text, heightPx);
+        }
+    }
+}
+
+void UiRenderer::drawQuad(Renderer& renderer, const UiQuad& ui, float heightPx) {
+    OverlayQuad quad;
+    quad.freeForm = true;
+    for (int i = 0; i < 4; ++i) {
+        int from = kOverlayOrder[i];
+        quad.cornersPx[i] = flip(ui.corners[from], heightPx);
+        quad.cornerUvs[i] = {ui.uvs[from].x, 1.0f - ui.uvs[from].y};
+    }
+    quad.tint = toVec4(ui.color);
+    if (!ui.texture.empty()) quad.texture = sprite(renderer, ui.texture);
+    applyClip(quad, ui.clip, heightPx);
+    renderer.drawQuad(quad);
+}
+
+void UiRenderer::drawText(Renderer& renderer, const UiTextItem& item, float heightPx) {
+    if (item.text.empty() || fonts_.faceCount() == 0) return;
+    // The text's frame on screen (y down): origin at its top-left corner, axes along its edges,
+    // so turned and scaled labels lay out in their own box and are mapped afterwards.
+    glm::vec2 topLeft = flip(item.corners[1], heightPx);
+    glm::vec2 topRight = flip(item.corners[2], heightPx);
+    glm::vec2 bottomLeft = flip(item.corners[0], heightPx);
+    float width = glm::length(topRight - topLeft);
+    float height = glm::length(bottomLeft - topLeft);
+    if (!(width > 0.5f) || !(height > 0.5f)) return;
+    glm::vec2 xAxis = (topRight - topLeft) / width;
+    glm::vec2 yAxis = (bottomLeft - topLeft) / height;
+
+    TextLayoutDef def;
+    def.fontSizePixels = roundedSize(item.fontSizePixels);
+    def.horizontal = horizontalOf(item.alignment);
+    def.vertical = verticalOf(item.alignment);
+    def.wordWrap = item.wrap;
+    def.bestFit = item.bestFit;
+    def.minFontSizePixels = roundedSize(item.minSizePixels);
+    def.maxFontSizePixels = std::max(def.minFontSizePixels, roundedSize(item.maxSizePixels));
+    TextLayoutResult layout = layoutText(fonts_, atlas_, item.text, TextRect{0, 0, width, height}, def);
+    uploadAtlas(renderer);
+
+    for (const GlyphQuad& g : layout.quads) {
+        if (g.page < 0 || g.page >= static_cast<int>(pages_.size())) continue;
+        OverlayQuad quad;
+        quad.freeForm = true;
+        const glm::vec2 local[4] = {{g.screen.x, g.screen.y},
+                                    {g.screen.x + g.screen.width, g.screen.y},
+                                    {g.screen.x + g.screen.width, g.screen.y + g.screen.height},
+                                    {g.screen.x, g.screen.y + g.screen.height}};
+        const glm::vec2 uv[4] = {{g.uv.u0, g.uv.v0}, {g.uv.u1, g.uv.v0}, {g.uv.u1, g.uv.v1}, {g.uv.u0, g.uv.v1}};
+        for (int i = 0; i < 4; ++i) {
+            quad.cornersPx[i] = topLeft + xAxis * local[i].x + yAxis * local[i].y;
+            quad.cornerUvs[i] = uv[i];
+        }
+        quad.texture = pages_[static_cast<std::size_t>(g.page)];
+        quad.tint = toVec4(item.color);
+        applyClip(quad, item.clip, heightPx);
+        renderer.drawQuad(quad);
+    }
+}
+
+void UiRenderer::uploadAtlas(Renderer& renderer) {
+    for (int i = 0; i < atlas_.pageCount(); ++i) {
+        if (i >= static_cast<int>(pages_.size())) {
+            pages_.push_back(renderer.createTexture(atlas_.page(i)));
+            atlas_.markPageUploaded(i);
+        } else if (atlas_.pageDirty(i)) {
+            renderer.updateTexture(pages_[static_cast<std::size_t>(i)], atlas_.page(i));
+            atlas_.markPageUploaded(i);
+        }
+    }
+}
+
+TextureHandle UiRenderer::sprite(Renderer& renderer, const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    TextureHandle handle;
+    std::filesystem::path relative(path);
+    bool inside = !relative.is_absolute();
+    for (const auto& part : relative) inside = inside && part != "..";
+    if (!inside) {
+        log_.warning("picture " + path + ": outside the content folder");
+    } else {
+        auto bytes = readFile(contentDir_ / relative, kMaxPictureBytes);
+        if (!bytes.ok()) {
+            log_.warning("picture " + path + ": " + bytes.error());
+        } else {
+            auto image = decodeImage(bytes.value());
+            if (!image.ok()) log_.warning("picture " + path + ": " + image.error());
+            else handle = renderer.createTexture(image.value());
+        }
+    }
+    sprites_[path] = handle;
+    return handle;
+}
+
+void UiRenderer::releaseTextures(Renderer& renderer) {
+    for (TextureHandle page : pages_) renderer.destroyTexture(page);
+    for (auto& [path, handle] : sprites_) {
+        if (handle) renderer.destroyTexture(handle);
+    }
+    pages_.clear();
+    sprites_.clear();
+    atlas_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.setQuiet(true);
+        graphics = Graphics::open({.widthPx = kWidth, .heightPx = kHeight, .headless = true}, log);
+        ASSERT_TRUE(graphics.renderer->drawsPictures()) << "no offscreen GL context on this machine";
+        runtime = std::make_unique<Runtime>(RuntimeConfig{.contentDir = PARKLINE_CONTENT_DIR, .buildScenes = {"none.json"}}, log);
+        system = &runtime->addSystem(std::make_unique<RenderSystem>(*graphics.renderer));
+        system->setFrameSize(kWidth, kHeight);
+        box = graphics.renderer->createMesh(mesh::box());
+        cameraObject = &runtime->createObject("Main Camera");
+        cameraObject->transform().localPosition = {0, 0, -8};  // looking along +Z at the origin
+        cameraObject->addComponent<Camera>();
+    }
+    void TearDown() override {
+        runtime.reset();  // components first, then the renderer they point into
+    }
+
+    MeshRenderer& addBox(const std::string& name, glm::vec3 positionM, std::shared_ptr<Material> material) {
+        Object& object = runtime->createObject(name);
+        object.transform().localPosition = positionM;
+        auto& renderer = object.addComponent<MeshRenderer>();
+        renderer.mesh = box;
+        renderer.material = std::move(material);
+        return renderer;
+    }
+
+    const FrameStats& stats() { return graphics.renderer->stats(); }
+
+    Log log;
+    Graphics graphics;
+    std::unique_ptr<Runtime> runtime;
+    RenderSystem* system = nullptr;
+    MeshHandle box;
+    Object* cameraObject = nullptr;
+};
+
+TEST_F(RenderSystemTest, DrawsEveryActiveMeshRendererBatchedByMeshAndMaterial) {
+    auto grey = std::make_shared<Material>();
+    auto red = std::make_shared<Material>(Material{.colour = {1, 0, 0, 1}});
+    for (int i = 0; i < 30; ++i) addBox("grey" + std::to_string(i), {float(i % 6) - 3.0f, float(i / 6) - 2.0f, 4}, grey);
+    for (int i = 0; i < 5; ++i) addBox("red" + std::to_string(i), {float(i) - 2.0f, -3, 2}, red);
+    MeshRenderer& hidden = addBox("hidden", {0, 0, 0}, grey);
+    hidden.object().setActive(false);
+    MeshRenderer& disabled = addBox("disabled", {0, 0, 0}, red);
+    disabled.setEnabled(false);
+    MeshRenderer& destroyed = addBox("destroyed", {0, 0, 0}, red);
+    runtime->destroy(destroyed.object());
+
+    runtime->frame(1.0f / 60.0f);
+    EXPECT_EQ(stats().meshDrawCalls, 2);
+    EXPECT_EQ(stats().meshInstances, 35);
+    EXPECT_EQ(system->drawCalls(), 3);  // with the sky
+}
+
+TEST_F(RenderSystemTest, SceneRightIsScreenRightAndTheHighestDepthCameraWins) {
+    auto red = std::make_shared<Material>(Material{.colour = {1, 0, 0, 1}});
+    auto blue = std::make_shared<Material>(Material{.colour = {0, 0, 1, 1}});
+    // Sun on the faces towards the first camera only: if the mirrored view culled the wrong
+    // side, the dim far faces would show instead.
+    system->lighting().sunDirection = {0, 0, 1};
+    addBox("right", {4, 0, 0}, red);
+    addBox("left", {-4, 0, 0}, blue);
+    runtime->frame(1.0f / 60.0f);
+    Readback picture = graphics.renderer->readPixels();
+    ASSERT_TRUE(picture.ok) << picture.error;
+    auto at = [&](const Image& image, int x, int y) {
+        const std::uint8_t* p = image.rgba.data() + (std::size_t(y) * kWidth + std::size_t(x)) * 4;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    glm::ivec3 right = at(picture.image, 3 * kWidth / 4, kHeight / 2);
+    glm::ivec3 left = at(picture.image, kWidth / 4, kHeight / 2);
+    EXPECT_GT(right.r, 200);
+    EXPECT_LT(right.b, 60);
+    EXPECT_GT(left.b, 200);
+    EXPECT_LT(left.r, 60);
+
+    // A second camera behind the boxes, looking back, with a higher depth: left and right swap
+    // (and it sees the shaded faces, so only the hue is compared).
+    Object& back = runtime->createObject("Back Camera");
+    back.transform().localPosition = {0, 0, 8};
+    back.transform().setLocalEulerDegrees({0, 180, 0});
+    back.addComponent<Camera>().depth = 1;
+    EXPECT_EQ(RenderSystem::activeCamera(*runtime), back.getComponent<Camera>());
+    runtime->frame(1.0f / 60.0f);
+    Readback fromBehind = graphics.renderer->readPixels();
+    ASSERT_TRUE(fromBehind.ok) << fromBehind.error;
+    glm::ivec3 behindLeft = at(fromBehind.image, kWidth / 4, kHeight / 2);
+    glm::ivec3 behindRight = at(fromBehind.image, 3 * kWidth / 4, kHeight / 2);
+    EXPECT_GT(behindLeft.r, behindLeft.b + 40);
+    EXPECT_GT(behindRight.b, behindRight.r + 40);
+}
+
+TEST_F(RenderSystemTest, NoDrawingMeansNoCallsAndNoPicture) {
+    addBox("box", {0, 0, 0}, std::make_shared<Material>());
+    int overlayPassRuns = 0;
+    system->addOverlayPass([&](Renderer& renderer) {
+        ++overlayPassRuns;
+        renderer.drawQuad({.sizePx = {10, 10}});
+    });
+    system->setDrawing(false);
+    runtime->frame(1.0f / 60.0f);
+    EXPECT_EQ(system->drawCalls(), 0);
+    EXPECT_EQ(overlayPassRuns, 0);
+    EXPECT_FALSE(graphics.renderer->readPixels().ok);
+
+    // A screenshot between frames draws the scene once, even with drawing off.
+    Readback shot = system->capture(*runtime);
+    ASSERT_TRUE(shot.ok) << shot.error;
+    EXPECT_EQ(shot.image.width, kWidth);
+    EXPECT_EQ(shot.image.height, kHeight);
+    EXPECT_EQ(overlayPassRuns, 1);
+    EXPECT_FALSE(system->drawing());
+
+    system->setDrawing(true);
+    runtime->frame(1.0f / 60.0f);
+    EXPECT_EQ(overlayPassRuns, 2);
+    EXPECT_EQ(stats().overlayDrawCalls, 1);
+    EXPECT_EQ(stats().meshDrawCalls, 1);
+}
+
+TEST_F(RenderSystemTest, WithoutACameraOnlySkyAndOverlayAreDrawn) {
+    addBox("box", {0, 0, 0}, std::make_shared<Material>());
+    cameraObject->getComponent<Camera>()->setEnabled(false);
+    EXPECT_EQ(RenderSystem::activeCamera(*runtime), nullptr);
+    runtime->frame(1.0f / 60.0f);
+    EXPECT_EQ(stats().meshDrawCalls, 0);
+    EXPECT_EQ(system->drawCalls(), 1);
+}
+
+}  // namespace
