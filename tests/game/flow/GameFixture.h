@@ -11,6 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShapeMesh.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/save/SaveLibrary.h"
 #include "engine/tween/TweenDriver.h"
@@ -75,6 +77,9 @@ protected:
         ui = &runtime->addSystem(std::make_unique<engine::UiSystem>());
         ui->setScreenSize(screenPixels);
         engine::registerUiTypes(runtime->types());
+        // The scenes' cameras and solids, without a renderer: nothing is drawn.
+        engine::registerRenderTypes(runtime->types());
+        engine::registerShapeMeshType(runtime->types());
         runtime->addSystem(std::make_unique<engine::TweenDriver>());
         engine::AudioSystemDef audio;
         audio.device.backend = engine::AudioBackend::Null;
