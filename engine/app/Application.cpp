@@ -27,6 +27,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/ShapeMesh.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ void Application::openGraphics() {
     render_->setDrawing(!options_.headless);
     registerRenderTypes(runtime_->types());
     registerShapeMeshType(runtime_->types());
-    uiRenderer_ = std::make_unique<UiRenderer>(options_.contentDir, log_);
+    uiRenderer_ = std::make_unique<UiRenderer>(*graphics_->renderer, options_.contentDir, log_);
     render_->addOverlayPass([this](Renderer& renderer) {
         uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize());
     });
@@ -132,17 +133,8 @@ void Application::setUpUiAutomation() {
         return queued ? HostResult::success() : HostResult::failure("pointer: too many pointer events in one frame");
     };
     uiAutomation_.screenshot = [this](const std::string& file) -> HostResult {
-        if (!graphics_->renderer->drawsPictures())
-            return HostResult::failure("screenshot: no GL context could be opened, so nothing is drawn");
-        Readback picture = render_->capture(*runtime_);
-        if (!picture.ok) return HostResult::failure("screenshot: " + picture.error);
-        auto png = encodePng(picture.image, 3);
-        if (!png.ok()) return HostResult::failure("screenshot: " + png.error());
-        std::filesystem::path path(file);
-        if (path.has_parent_path()) createDirectories(path.parent_path());
-        IoStatus written = writeFileAtomic(path, png.value());
-        if (!written.ok()) return HostResult::failure("screenshot: cannot write " + file + ": " + written.error());
-        return HostResult::success();
+        IoStatus saved = saveScreenshot(*render_, *runtime_, file);
+        return saved.ok() ? HostResult::success() : HostResult::failure(saved.error());
     };
     rt.provide(&uiAutomation_);
 }

@@ -99,6 +99,7 @@ struct GlRenderer::State {
     std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
     FrameStats stats;
     int lastWidthPx = 0, lastHeightPx = 0;
+    int maxViewportPx[2] = {4096, 4096};
 };
 
 std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
@@ -122,6 +123,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
     state->overlayViewport = state->overlayProgram.uniform("uViewportSize");
     state->overlayTexture = state->overlayProgram.uniform("uTexture");
 
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, state->maxViewportPx);
     glGenVertexArrays(1, &state->emptyVertexArray);
     glGenBuffers(1, &state->instanceBuffer);
 
@@ -240,7 +242,11 @@ bool GlRenderer::isAlive(TextureHandle texture) const {
 void GlRenderer::beginFrame(const FrameDef& frame) {
     State& s = *state_;
     s.frame = frame;
-    s.frameOpen = frame.draw && frame.widthPx > 0 && frame.heightPx > 0;
+    // Larger than the driver allows would only make the readback allocate for pixels that
+    // were never drawn.
+    s.frame.widthPx = std::min(frame.widthPx, s.maxViewportPx[0]);
+    s.frame.heightPx = std::min(frame.heightPx, s.maxViewportPx[1]);
+    s.frameOpen = frame.draw && s.frame.widthPx > 0 && s.frame.heightPx > 0;
     s.items.clear();
     s.overlayVertices.clear();
     s.overlayRuns.clear();
@@ -256,21 +262,29 @@ void GlRenderer::submit(MeshHandle mesh, const std::shared_ptr<Material>& materi
     s.items.push_back({mesh, material ? material : s.defaultMaterial, model});
 }
 
-void GlRenderer::drawQuad(const OverlayQuad& quad) {
+bool GlRenderer::overlayTexture(TextureHandle texture, std::uint32_t& glTexture) const {
+    const State& s = *state_;
+    glTexture = s.whiteTexture;
+    if (!texture) return true;
+    const GlTexture* found = s.textures.get(texture.slot, texture.generation);
+    if (!found) return false;  // a destroyed picture draws nothing rather than a white box
+    glTexture = found->id;
+    return true;
+}
+
+void GlRenderer::addOverlayToRun(std::uint32_t glTexture) {
     State& s = *state_;
-    if (!s.frameOpen) return;
-    GLuint texture = s.whiteTexture;
-    if (quad.texture) {
-        const GlTexture* found = s.textures.get(quad.texture.slot, quad.texture.generation);
-        if (!found) return;  // a destroyed picture draws nothing rather than a white box
-        texture = found->id;
-    }
-    if (!render_detail::appendOverlayQuad(s.overlayVertices, quad)) return;
     GLsizei index = GLsizei(s.overlayVertices.size() / 4 - 1);
-    if (s.overlayRuns.empty() || s.overlayRuns.back().texture != texture) {
-        s.overlayRuns.push_back({texture, index, 0});
+    if (s.overlayRuns.empty() || s.overlayRuns.back().texture != glTexture) {
+        s.overlayRuns.push_back({glTexture, index, 0});
     }
     ++s.overlayRuns.back().quadCount;
+}
+
+void GlRenderer::drawQuad(const OverlayQuad& quad) {
+    std::uint32_t texture = 0;
+    if (!state_->frameOpen || !overlayTexture(quad.texture, texture)) return;
+    if (render_detail::appendOverlayQuad(state_->overlayVertices, quad)) addOverlayToRun(texture);
 }
 
 void GlRenderer::endFrame() {
@@ -285,7 +299,6 @@ void GlRenderer::endFrame() {
     glViewport(0, 0, s.frame.widthPx, s.frame.heightPx);
     glDepthMask(GL_TRUE);
     glClearColor(s.lighting.skyHorizonColour.r, s.lighting.skyHorizonColour.g, s.lighting.skyHorizonColour.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSky();
     drawMeshes();
@@ -435,22 +448,21 @@ Readback GlRenderer::readPixels() {
         return result;
     }
     int width = s.lastWidthPx, height = s.lastHeightPx;
-    std::vector<std::uint8_t> raw(std::size_t(width) * std::size_t(height) * 4u);
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4u);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         result.error = "reading pixels failed with GL error " + std::to_string(glError);
         return result;
     }
     // GL's rows run bottom to top; pictures run top to bottom.
-    result.image.width = width;
-    result.image.height = height;
-    result.image.rgba.resize(raw.size());
     std::size_t rowBytes = std::size_t(width) * 4u;
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(raw.data() + std::size_t(height - 1 - y) * rowBytes, rowBytes,
-                    result.image.rgba.data() + std::size_t(y) * rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels.begin() + std::ptrdiff_t(std::size_t(top) * rowBytes),
+                         pixels.begin() + std::ptrdiff_t(std::size_t(top + 1) * rowBytes),
+                         pixels.begin() + std::ptrdiff_t(std::size_t(bottom) * rowBytes));
     }
+    result.image = Image{width, height, std::move(pixels)};
     result.ok = true;
     return result;
 }

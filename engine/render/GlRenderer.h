@@ -42,6 +42,9 @@ private:
     void drawSky();
     void drawMeshes();
     void drawOverlay();
+    // The GL texture a quad samples; false for a destroyed picture, which draws nothing.
+    bool overlayTexture(TextureHandle texture, std::uint32_t& glTexture) const;
+    void addOverlayToRun(std::uint32_t glTexture);
 
     std::unique_ptr<State> state_;
 };

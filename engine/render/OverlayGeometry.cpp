@@ -18,6 +18,16 @@ float fillModeValue(FillMode mode) {
     return 0.0f;
 }
 
+// The clip box the shader tests; false when the rectangle cannot show anything.
+bool clipBox(bool clipped, const ScreenRect& r, glm::vec4& box) {
+    box = {-1e9f, -1e9f, 1e9f, 1e9f};
+    if (!clipped) return true;
+    if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx})) return false;
+    if (r.widthPx <= 0.0f || r.heightPx <= 0.0f) return false;
+    box = {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
+    return true;
+}
+
 bool appendFreeFormQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad, const glm::vec4& clip) {
     for (int i = 0; i < 4; ++i) {
         if (!finite(quad.cornersPx[i]) || !finite(quad.cornerUvs[i])) return false;
@@ -36,37 +46,21 @@ bool appendFreeFormQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad&
     return true;
 }
 
-glm::vec4 clipBox(const OverlayQuad& quad, bool& visible) {
-    visible = true;
-    if (!quad.clipped) return {-1e9f, -1e9f, 1e9f, 1e9f};
-    const ScreenRect& r = quad.clipRect;
-    if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx}) || r.widthPx <= 0.0f || r.heightPx <= 0.0f) {
-        visible = false;  // clipped away entirely
-        return {};
-    }
-    return {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
-}
-
 }  // namespace
 
 bool appendOverlayQuad(std::vector<OverlayVertex>& vertices, const OverlayQuad& quad) {
     if (quad.freeForm) {
-        bool visible = false;
-        glm::vec4 clip = clipBox(quad, visible);
-        return visible && std::isfinite(quad.tint.r) && appendFreeFormQuad(vertices, quad, clip);
+        glm::vec4 clip;
+        return clipBox(quad.clipped, quad.clipRect, clip) && std::isfinite(quad.tint.r) &&
+               appendFreeFormQuad(vertices, quad, clip);
     }
     if (!finite(quad.positionPx) || !finite(quad.sizePx) || !finite(quad.pivot) ||
         !std::isfinite(quad.rotationDegrees) || !std::isfinite(quad.fillAmount)) {
         return false;
     }
     if (quad.sizePx.x <= 0.0f || quad.sizePx.y <= 0.0f) return false;
-    glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
-    if (quad.clipped) {
-        const ScreenRect& r = quad.clipRect;
-        if (!finite({r.xPx, r.yPx}) || !finite({r.widthPx, r.heightPx})) return false;
-        if (r.widthPx <= 0.0f || r.heightPx <= 0.0f) return false;  // clipped away entirely
-        clip = {r.xPx, r.yPx, r.xPx + r.widthPx, r.yPx + r.heightPx};
-    }
+    glm::vec4 clip;
+    if (!clipBox(quad.clipped, quad.clipRect, clip)) return false;
 
     const glm::vec2 local[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     const glm::vec2 uv[4] = {{quad.uv.u0, quad.uv.v0}, {quad.uv.u1, quad.uv.v0}, {quad.uv.u1, quad.uv.v1},

@@ -16,6 +16,8 @@
 namespace engine {
 
 struct FrameDef {
+    // The viewport from the bottom-left of the window's surface: at most its drawable size,
+    // since pixels beyond it are neither drawn nor read back.
     int widthPx = 0;
     int heightPx = 0;
     // False skips every GL call of the frame: submissions are dropped and nothing is counted.

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 namespace engine {
@@ -32,8 +34,9 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, Log& log) {
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.fullscreen && !def.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!def.headless) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    int width = def.widthPx > 0 ? def.widthPx : 1280;
-    int height = def.heightPx > 0 ? def.heightPx : 720;
+    // A size from a settings file may be anything; beyond 16k no surface would be made anyway.
+    int width = def.widthPx > 0 ? std::min(def.widthPx, 16384) : 1280;
+    int height = def.heightPx > 0 ? std::min(def.heightPx, 16384) : 720;
     window->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                        height, flags);
     if (!window->window_) {

@@ -4,14 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/font/TextLayout.h"
-#include "engine/io/FileIo.h"
-#include "engine/io/ImageCodec.h"
 
 namespace engine {
 
 namespace {
-
-constexpr std::size_t kMaxPictureBytes = 16u << 20;
 
 // UI corners run bottom-left, top-left, top-right, bottom-right with y up; the overlay wants
 // top-left, top-right, bottom-right, bottom-left with y down.
@@ -53,7 +49,8 @@ int roundedSize(float pixels) { return std::max(1, static_cast<int>(std::lround(
 
 }  // namespace
 
-UiRenderer::UiRenderer(std::filesystem::path contentDir, Log& log) : contentDir_(std::move(contentDir)), log_(log) {
+UiRenderer::UiRenderer(Renderer& renderer, const std::filesystem::path& contentDir, Log& log)
+    : log_(log), pictures_(renderer, contentDir, log) {
     for (const std::string& problem : fonts_.addFaces(defaultFontSources())) log_.warning("font: " + problem);
     if (fonts_.faceCount() == 0) log_.error("font: no font could be loaded; texts will not show");
 }
@@ -80,7 +77,7 @@ void UiRenderer::drawQuad(Renderer& renderer, const UiQuad& ui, float heightPx) 
         quad.cornerUvs[i] = {ui.uvs[from].x, 1.0f - ui.uvs[from].y};
     }
     quad.tint = toVec4(ui.color);
-    if (!ui.texture.empty()) quad.texture = sprite(renderer, ui.texture);
+    if (!ui.texture.empty()) quad.texture = pictures_.get(ui.texture);
     applyClip(quad, ui.clip, heightPx);
     renderer.drawQuad(quad);
 }
@@ -141,35 +138,10 @@ void UiRenderer::uploadAtlas(Renderer& renderer) {
     }
 }
 
-TextureHandle UiRenderer::sprite(Renderer& renderer, const std::string& path) {
-    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
-    TextureHandle handle;
-    std::filesystem::path relative(path);
-    bool inside = !relative.is_absolute();
-    for (const auto& part : relative) inside = inside && part != "..";
-    if (!inside) {
-        log_.warning("picture " + path + ": outside the content folder");
-    } else {
-        auto bytes = readFile(contentDir_ / relative, kMaxPictureBytes);
-        if (!bytes.ok()) {
-            log_.warning("picture " + path + ": " + bytes.error());
-        } else {
-            auto image = decodeImage(bytes.value());
-            if (!image.ok()) log_.warning("picture " + path + ": " + image.error());
-            else handle = renderer.createTexture(image.value());
-        }
-    }
-    sprites_[path] = handle;
-    return handle;
-}
-
 void UiRenderer::releaseTextures(Renderer& renderer) {
     for (TextureHandle page : pages_) renderer.destroyTexture(page);
-    for (auto& [path, handle] : sprites_) {
-        if (handle) renderer.destroyTexture(handle);
-    }
     pages_.clear();
-    sprites_.clear();
+    pictures_.clear();
     atlas_.clear();
 }
 

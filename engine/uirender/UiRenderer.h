@@ -1,13 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/font/FontLibrary.h"
 #include "engine/font/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -20,7 +20,8 @@ class Log;
 // bottom-left; the overlay's is the top-left.
 class UiRenderer {
 public:
-    UiRenderer(std::filesystem::path contentDir, Log& log);
+    // The renderer must outlive this.
+    UiRenderer(Renderer& renderer, const std::filesystem::path& contentDir, Log& log);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
@@ -33,15 +34,13 @@ public:
 private:
     void drawQuad(Renderer& renderer, const UiQuad& quad, float heightPx);
     void drawText(Renderer& renderer, const UiTextItem& text, float heightPx);
-    TextureHandle sprite(Renderer& renderer, const std::string& path);
     void uploadAtlas(Renderer& renderer);
 
-    std::filesystem::path contentDir_;
     Log& log_;
+    TextureCache pictures_;
     FontLibrary fonts_;
     GlyphAtlas atlas_;
     std::vector<TextureHandle> pages_;
-    std::map<std::string, TextureHandle> sprites_;  // an empty handle remembers a failed load
 };
 
 }  // namespace engine

@@ -98,6 +98,6 @@ TEST(Screenshots, WithoutAnyGlContextTheGameRunsAndAScreenshotFailsClearly) {
     GameRun run = runGame(SHOWCASE_CONTENT, "wait 30\nscreenshot " + shot.string() + "\n", "no-gl", "",
                           "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("script:2: screenshot: no GL context"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("script:2: screenshot: no picture to read: there is no GL context"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(shot));
 }

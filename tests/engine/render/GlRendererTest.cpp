@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -33,8 +34,9 @@ bool near(const Rgba& actual, const Rgba& expected, int tolerance = 3) {
 }
 
 std::string show(const Rgba& c) {
-    return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," +
-           std::to_string(c[3]) + ")";
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d,%d,%d,%d)", c[0], c[1], c[2], c[3]);
+    return text;
 }
 
 std::size_t distinctColours(const Image& image) {
@@ -266,6 +268,28 @@ TEST_P(GlRendererTest, ClippedQuadsShowOnlyInsideTheirRectangle) {
     EXPECT_TRUE(near(pixel(image, 300, 150), {0, 0, 0, 255})) << show(pixel(image, 300, 150));
     EXPECT_TRUE(near(pixel(image, 450, 150), {255, 255, 255, 255}));
     EXPECT_EQ(renderer().stats().overlayDrawCalls, 1);
+}
+
+TEST_P(GlRendererTest, FreeFormQuadsDrawAnyConvexShapeWithTheirUvs) {
+    TextureHandle texture = renderer().createTexture({2, 1, {255, 0, 0, 255, 0, 255, 0, 255}});
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {kWidth, kHeight}, .tint = {0, 0, 0, 1}});
+    // A diamond sampling only the green right half of the picture.
+    renderer().drawQuad({.texture = texture,
+                         .freeForm = true,
+                         .cornersPx = {glm::vec2{640, 260}, glm::vec2{740, 360}, glm::vec2{640, 460}, glm::vec2{540, 360}},
+                         .cornerUvs = {glm::vec2{0.75f, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}, glm::vec2{0.75f, 1}}});
+    // A plain square cut by its clip box at x = 150.
+    renderer().drawQuad({.clipped = true,
+                         .clipRect = {.xPx = 0, .yPx = 0, .widthPx = 150, .heightPx = 720},
+                         .freeForm = true,
+                         .cornersPx = {glm::vec2{100, 100}, glm::vec2{200, 100}, glm::vec2{200, 200}, glm::vec2{100, 200}}});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 640, 360), {0, 255, 0, 255})) << show(pixel(image, 640, 360));
+    EXPECT_TRUE(near(pixel(image, 680, 330), {0, 255, 0, 255})) << show(pixel(image, 680, 330));
+    EXPECT_TRUE(near(pixel(image, 560, 280), {0, 0, 0, 255})) << "outside the diamond: " << show(pixel(image, 560, 280));
+    EXPECT_TRUE(near(pixel(image, 120, 150), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(image, 180, 150), {0, 0, 0, 255}));
 }
 
 TEST_P(GlRendererTest, FogFadesFarBoxesIntoTheHorizon) {

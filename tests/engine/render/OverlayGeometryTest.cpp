@@ -74,3 +74,30 @@ TEST(OverlayGeometry, QuadsWithoutAreaOrWithNonFiniteValuesAddNothing) {
         EXPECT_TRUE(v.empty());
     }
 }
+
+TEST(OverlayGeometry, FreeFormQuadsKeepTheirCornersAndRejectDegenerateOnes) {
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    OverlayQuad quad{.freeForm = true,
+                     .cornersPx = {glm::vec2{1, 2}, glm::vec2{9, 4}, glm::vec2{8, 9}, glm::vec2{0, 7}},
+                     .cornerUvs = {glm::vec2{0, 0}, glm::vec2{1, 0}, glm::vec2{1, 1}, glm::vec2{0, 1}}};
+    std::vector<OverlayVertex> v;
+    ASSERT_TRUE(render_detail::appendOverlayQuad(v, quad));
+    ASSERT_EQ(v.size(), 4u);
+    expectNear(v[2].positionPx, {8, 9});
+    expectNear(v[2].uv, {1, 1});
+    EXPECT_FLOAT_EQ(v[0].fill.x, 0.0f);
+
+    OverlayQuad broken = quad;
+    broken.cornersPx[3].y = nan;
+    OverlayQuad brokenUv = quad;
+    brokenUv.cornerUvs[1].x = nan;
+    OverlayQuad clippedAway = quad;
+    clippedAway.clipped = true;  // with an empty clip rectangle nothing can show
+    OverlayQuad line = quad;
+    line.cornersPx = {glm::vec2{0, 0}, glm::vec2{5, 5}, glm::vec2{10, 10}, glm::vec2{5, 5}};
+    for (const OverlayQuad& bad : {broken, brokenUv, clippedAway, line}) {
+        std::vector<OverlayVertex> none;
+        EXPECT_FALSE(render_detail::appendOverlayQuad(none, bad));
+        EXPECT_TRUE(none.empty());
+    }
+}

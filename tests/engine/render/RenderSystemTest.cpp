@@ -7,6 +7,11 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/io/FileIo.h"
+#include "engine/io/ImageCodec.h"
+#include <filesystem>
 
 using namespace engine;
 
@@ -143,6 +148,39 @@ TEST_F(RenderSystemTest, WithoutACameraOnlySkyAndOverlayAreDrawn) {
     runtime->frame(1.0f / 60.0f);
     EXPECT_EQ(stats().meshDrawCalls, 0);
     EXPECT_EQ(system->drawCalls(), 1);
+}
+
+TEST_F(RenderSystemTest, ScreenshotWritesThePictureThatWasDrawnAsPng) {
+    addBox("box", {0, 0, 0}, std::make_shared<Material>(Material{.colour = {1, 0.5f, 0, 1}}));
+    system->setDrawing(false);
+    std::filesystem::path file = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render" / "shots" / "box.png";
+    std::filesystem::remove(file);
+    IoStatus saved = saveScreenshot(*system, *runtime, file);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    Readback drawn = graphics.renderer->readPixels();
+    ASSERT_TRUE(drawn.ok);
+
+    auto bytes = readFile(file, 16u << 20);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto decoded = decodePng(bytes.value());
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded.value().width, kWidth);
+    EXPECT_EQ(decoded.value().height, kHeight);
+    EXPECT_EQ(decoded.value().rgba, drawn.image.rgba);
+}
+
+TEST(Screenshot, FailsWithTheReasonWhenNothingCanBeDrawn) {
+    Log log;
+    log.setQuiet(true);
+    NullRenderer nullRenderer;
+    Runtime runtime(RuntimeConfig{.contentDir = PARKLINE_CONTENT_DIR, .buildScenes = {"none.json"}}, log);
+    auto& system = runtime.addSystem(std::make_unique<RenderSystem>(nullRenderer));
+    std::filesystem::path file = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render" / "shots" / "none.png";
+    std::filesystem::remove(file);
+    IoStatus saved = saveScreenshot(system, runtime, file);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("no GL context"), std::string::npos) << saved.error();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no file may stand in for a picture that was not drawn";
 }
 
 }  // namespace
