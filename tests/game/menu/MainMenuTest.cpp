@@ -161,3 +161,19 @@ TEST_F(MainMenuTest, EscapeAsksBeforeQuittingUnlessAPurchaseIsBeingConfirmed) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(MainMenuTest, ASecondUIManagerStaysButIsNotRegistered) {
+    startMenu();
+    UIManager* first = UIManager::instance.get();
+    engine::Object& extra = runtime->createObject("ExtraUi");
+    extra.addComponent<UIManager>();
+    frame();
+    EXPECT_TRUE(extra.alive());
+    EXPECT_EQ(UIManager::instance.get(), first);
+}
+
+}  // namespace
+}  // namespace game::testing
