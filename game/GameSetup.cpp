@@ -4,6 +4,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "game/flow/FlowModule.h"
+#include "game/garage/GarageModule.h"
+#include "game/menu/MenuModule.h"
 #include "game/text/LocalizationService.h"
 #include "game/text/TextModule.h"
 
@@ -32,6 +35,9 @@ void setUpTextAutomation(engine::Application& app) {
 
 void setUpGame(engine::Application& app) {
     RegisterTextModule(app.runtime(), std::getenv);
+    RegisterMenuModule(app.runtime());
+    RegisterGarageModule(app.runtime());
+    RegisterFlowModule(app.runtime());
     setUpTextAutomation(app);
 }
 

@@ -1,0 +1,47 @@
+#include "game/flow/FlowModule.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "game/flow/GameMode.h"
+#include "game/flow/LevelListCell.h"
+#include "game/flow/LevelListScreen.h"
+#include "game/flow/MenuReturn.h"
+#include "game/flow/PersistentData.h"
+
+namespace game {
+
+namespace {
+nlohmann::ordered_json persistentDataState() {
+    PersistentData* d = PersistentData::instance.get();
+    if (!d) return nullptr;
+    return {{"careerLevelCount", d->careerLevelCount},
+            {"checkpointLevelCount", d->checkpointLevelCount},
+            {"playerCoin", d->playerCoin},
+            {"ownedCarIndex", d->ownedCarIndex},
+            {"currentCarWheelIndex", d->currentCarWheelIndex},
+            {"currentCarColorIndex", d->currentCarColorIndex},
+            {"unlockedCareer", d->unlockedCareer},
+            {"unlockedCheckpoint", d->unlockedCheckpoint},
+            {"selectedCareerLevel", d->selectedCareerLevel},
+            {"selectedCheckpointLevel", d->selectedCheckpointLevel},
+            {"isEngineUpgraded", d->isEngineUpgraded},
+            {"isBrakeUpgraded", d->isBrakeUpgraded},
+            {"isHandlingUpgraded", d->isHandlingUpgraded},
+            {"isRemovedAds", d->isRemovedAds},
+            {"is3x", d->is3x}};
+}
+}  // namespace
+
+void RegisterFlowModule(engine::Runtime& runtime) {
+    auto& types = runtime.types();
+    PersistentData::Register(types);
+    GameMode::Register(types);
+    LevelListCell::Register(types);
+    LevelListScreen::Register(types);
+    MenuReturn::Register(types);
+    runtime.state().add("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
+    runtime.state().add("persistentData", persistentDataState);
+}
+
+}  // namespace game

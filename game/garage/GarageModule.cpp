@@ -1,0 +1,30 @@
+#include "game/garage/GarageModule.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "game/flow/PersistentData.h"
+#include "game/garage/CarData.h"
+#include "game/garage/Garage.h"
+
+namespace game {
+
+void RegisterGarageModule(engine::Runtime& runtime) {
+    Garage::Register(runtime.types());
+    CarData::Register(runtime.types());
+    runtime.state().add("garage", []() -> nlohmann::ordered_json {
+        Garage* g = Garage::instance.get();
+        if (!g) return nullptr;
+        return {{"playerCoin", g->playerCoin},
+                {"ownedCarIndex", g->ownedCarIndex},
+                {"unlockedCareerLevel", g->unlockedCareerLevel},
+                {"unlockedCheckpointLevel", g->unlockedCheckpointLevel}};
+    });
+    runtime.state().add("coins", []() -> nlohmann::ordered_json {
+        if (Garage* g = Garage::instance.get()) return g->playerCoin;
+        if (PersistentData* d = PersistentData::instance.get()) return d->playerCoin;
+        return nullptr;
+    });
+}
+
+}  // namespace game

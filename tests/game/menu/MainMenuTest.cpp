@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/RectTransform.h"
+#include "game/garage/Garage.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/SoundManager.h"
+#include "game/menu/UIManager.h"
+#include "tests/game/flow/GameFixture.h"
+
+namespace game::testing {
+namespace {
+
+class MainMenuTest : public GameTest {
+protected:
+    engine::RectTransform& panel(const std::string& name) {
+        return *object("Canvas/Panels/" + name).getComponent<engine::RectTransform>();
+    }
+    // Inside the screen, with every corner.
+    bool onScreen(const engine::RectTransform& r, glm::vec2 screen) {
+        engine::Rect box = r.screenRect();
+        return box.min.x >= -0.5f && box.min.y >= -0.5f && box.max.x <= screen.x + 0.5f && box.max.y <= screen.y + 0.5f;
+    }
+    bool offScreen(const engine::RectTransform& r, glm::vec2 screen) {
+        engine::Rect box = r.screenRect();
+        return box.max.x <= 0.5f || box.min.x >= screen.x - 0.5f;
+    }
+};
+
+TEST_F(MainMenuTest, PlayOpensTheModeChoiceAndBackReturnsToTheMainPanel) {
+    startMenu();
+    engine::AudioSource& sound = *object("Managers").getComponent<engine::AudioSource>();
+    click("Canvas/Panels/Main/Play");
+    EXPECT_EQ(MainMenu::instance->currentMenu.get(), &panel("Play"));
+    EXPECT_EQ(sound.clipName(), "button_click");
+    EXPECT_FALSE(object("Showroom").activeSelf());
+    EXPECT_TRUE(panel("Play").object().activeSelf());
+    seconds(0.55f);
+    EXPECT_FLOAT_EQ(panel("Play").anchoredPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(panel("Main").anchoredPosition.x, -1000.0f);
+    EXPECT_FALSE(panel("Main").object().activeSelf());
+
+    click("Canvas/Panels/Play/Modes/Back");
+    seconds(0.55f);
+    EXPECT_TRUE(object("Showroom").activeSelf());
+    EXPECT_FLOAT_EQ(panel("Main").anchoredPosition.x, 0.0f);
+    EXPECT_TRUE(panel("Main").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Play").anchoredPosition.x, 1000.0f);
+    EXPECT_FALSE(panel("Play").object().activeSelf());
+    // currentMenu keeps the panel it last opened; leaving the play panel saves nothing.
+    EXPECT_EQ(MainMenu::instance->currentMenu.get(), &panel("Play"));
+    EXPECT_FALSE(saved->hasGameData());
+}
+
+TEST_F(MainMenuTest, BackFromTheGarageSavesItsCarAndThePlayerRecord) {
+    startMenu();
+    click("Canvas/Panels/Main/Garage");
+    seconds(0.8f);
+    EXPECT_TRUE(object("Showroom").activeSelf());
+    Garage::instance->carIndex = 4;
+    click("Canvas/Panels/Garage/Back");
+    EXPECT_TRUE(saved->hasGameData());
+    EXPECT_TRUE(saved->hasCarData(4));
+    EXPECT_FALSE(saved->hasCarData(0));
+}
+
+TEST_F(MainMenuTest, BackFromTheStoreOpenedFromTheGarageOnlyTakesTheStoreAway) {
+    startMenu();
+    click("Canvas/Panels/Main/Garage");
+    seconds(0.8f);
+    MainMenu::instance->GoToStore();
+    seconds(0.6f);
+    EXPECT_FALSE(panel("Garage").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Store").anchoredPosition.x, 0.0f);
+    MainMenu::instance->Back();
+    EXPECT_TRUE(panel("Garage").object().activeSelf());
+    EXPECT_FALSE(MainMenu::instance->isInStore);
+    seconds(0.6f);
+    EXPECT_FALSE(panel("Store").object().activeSelf());
+    EXPECT_FALSE(panel("Main").object().activeSelf());
+    EXPECT_TRUE(saved->hasGameData());
+}
+
+// Panels rest at 0 and wait at ±1000; in the menu's frame that has to be fully on and fully
+// off screen at both shapes of screen.
+class MenuLayout : public MainMenuTest, public ::testing::WithParamInterface<glm::vec2> {};
+
+TEST_P(MenuLayout, PanelsRestOnScreenAndWaitOffScreen) {
+    const glm::vec2 screen = GetParam();
+    startMenu(screen);
+    for (const char* button : {"Play", "Garage", "Options", "Store", "Gifts", "Info"})
+        EXPECT_TRUE(onScreen(*object(std::string("Canvas/Panels/Main/") + button).getComponent<engine::RectTransform>(), screen)) << button;
+    EXPECT_TRUE(onScreen(*object("Canvas/CoinBar").getComponent<engine::RectTransform>(), screen));
+    EXPECT_TRUE(offScreen(panel("Play"), screen));
+
+    click("Canvas/Panels/Main/Play");
+    seconds(0.55f);
+    auto rectOf = [this](const std::string& path) -> engine::RectTransform& {
+        return *object(path).getComponent<engine::RectTransform>();
+    };
+    for (const char* mode : {"Career", "Checkpoint", "Drift", "Free", "Back"})
+        EXPECT_TRUE(onScreen(rectOf(std::string("Canvas/Panels/Play/Modes/") + mode), screen)) << mode;
+    EXPECT_TRUE(offScreen(rectOf("Canvas/Panels/Play/CareerList/Levels"), screen));
+
+    click("Canvas/Panels/Play/Modes/Career");
+    seconds(0.55f);
+    EXPECT_TRUE(onScreen(rectOf("Canvas/Panels/Play/CareerList/Levels"), screen));
+    EXPECT_TRUE(onScreen(rectOf("Canvas/Panels/Play/CareerList/Back"), screen));
+    for (const char* mode : {"Career", "Checkpoint", "Drift", "Free", "Back"})
+        EXPECT_TRUE(offScreen(rectOf(std::string("Canvas/Panels/Play/Modes/") + mode), screen)) << mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::Values(glm::vec2(1920, 1080), glm::vec2(1440, 1080)),
+                         [](const auto& info) { return info.index == 0 ? "wide" : "fourByThree"; });
+
+TEST_F(MainMenuTest, PurchaseAndPaintShareOneClipAndEachOperationHasItsOwn) {
+    startMenu();
+    SoundManager& sounds = *SoundManager::instance;
+    engine::AudioSource& source = *object("Managers").getComponent<engine::AudioSource>();
+    struct Case {
+        void (SoundManager::*play)();
+        const char* clip;
+    };
+    const Case cases[] = {{&SoundManager::PlayButtonSound, "button_click"},
+                          {&SoundManager::PlaySlideSound, "panel_slide"},
+                          {&SoundManager::PlayRimSound, "rim_change"},
+                          {&SoundManager::PlayPaintSound, "paint_spray"},
+                          {&SoundManager::PlayPurchaseSound, "paint_spray"}};
+    for (const Case& c : cases) {
+        source.setClip("");
+        (sounds.*c.play)();
+        EXPECT_EQ(source.clipName(), c.clip);
+    }
+}
+
+TEST_F(MainMenuTest, ASecondSoundManagerOrMainMenuDestroysItsOwnObject) {
+    startMenu();
+    SoundManager* firstSounds = SoundManager::instance.get();
+    MainMenu* firstMenu = MainMenu::instance.get();
+    engine::Object& extra = runtime->createObject("Extra");
+    extra.addComponent<SoundManager>();
+    EXPECT_FALSE(extra.alive());
+    engine::Object& another = runtime->createObject("Another");
+    another.addComponent<MainMenu>();
+    EXPECT_FALSE(another.alive());
+    EXPECT_EQ(SoundManager::instance.get(), firstSounds);
+    EXPECT_EQ(MainMenu::instance.get(), firstMenu);
+}
+
+TEST_F(MainMenuTest, EscapeAsksBeforeQuittingUnlessAPurchaseIsBeingConfirmed) {
+    startMenu();
+    auto* input = runtime->service<engine::Input>();
+    input->pressKey("Escape");
+    frame();
+    input->releaseKey("Escape");
+    frame();
+    EXPECT_TRUE(object("Canvas/QuitPopUp").activeSelf());
+    click("Canvas/QuitPopUp/Box/No");
+    EXPECT_FALSE(object("Canvas/QuitPopUp").activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(MainMenuTest, ASecondUIManagerStaysButIsNotRegistered) {
+    startMenu();
+    UIManager* first = UIManager::instance.get();
+    engine::Object& extra = runtime->createObject("ExtraUi");
+    extra.addComponent<UIManager>();
+    frame();
+    EXPECT_TRUE(extra.alive());
+    EXPECT_EQ(UIManager::instance.get(), first);
+}
+
+}  // namespace
+}  // namespace game::testing
