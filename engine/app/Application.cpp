@@ -26,6 +26,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -85,7 +86,10 @@ void Application::openGraphics() {
     registerShapeMeshType(runtime_->types());
     uiRenderer_ = std::make_unique<UiRenderer>(*graphics_->renderer, options_.contentDir, log_);
     render_->addOverlayPass([this](Renderer& renderer) {
-        uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize());
+        Camera* camera = RenderSystem::activeCamera(*runtime_);
+        PerspectiveCamera view;
+        if (camera) view = camera->view();
+        uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize(), camera ? &view : nullptr);
     });
     if (graphics_->window && !options_.headless) events_ = std::make_unique<SdlEvents>();
     syncScreenSize();

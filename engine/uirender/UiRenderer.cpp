@@ -55,7 +55,13 @@ UiRenderer::UiRenderer(Renderer& renderer, const std::filesystem::path& contentD
     if (fonts_.faceCount() == 0) log_.error("font: no font could be loaded; texts will not show");
 }
 
-void UiRenderer::draw(Renderer& renderer, const UiDrawList& list, glm::vec2 viewportPx) {
+void UiRenderer::draw(Renderer& renderer, const UiDrawList& list, glm::vec2 viewportPx,
+                      const PerspectiveCamera* camera) {
+    // Texts in the world lie under the screen's widgets.
+    if (camera && viewportPx.x > 0.0f && viewportPx.y > 0.0f) {
+        glm::mat4 viewProjection = camera->projection(viewportPx.x / viewportPx.y) * camera->view();
+        for (const WorldTextItem& text : list.worldTexts) drawWorldText(renderer, text, viewProjection, viewportPx);
+    }
     // The list was laid out for its own screen size; a viewport of another size would only
     // happen for a frame between a resize and the next layout.
     float heightPx = list.screenSize.y > 0.0f ? list.screenSize.y : viewportPx.y;
@@ -122,6 +128,51 @@ void UiRenderer::drawText(Renderer& renderer, const UiTextItem& item, float heig
         quad.texture = pages_[static_cast<std::size_t>(g.page)];
         quad.tint = toVec4(item.color);
         applyClip(quad, item.clip, heightPx);
+        renderer.drawQuad(quad);
+    }
+}
+
+void UiRenderer::drawWorldText(Renderer& renderer, const WorldTextItem& item, const glm::mat4& viewProjection,
+                               glm::vec2 viewportPx) {
+    if (item.text.empty() || fonts_.faceCount() == 0 || !(item.lineHeightMeters > 0.0f)) return;
+    // Laid out at a fixed pixel size around a point, then scaled so one line is the given
+    // height in metres, in the object's x-y plane (x right, y up).
+    constexpr int kLayoutPixels = 64;
+    TextLayoutDef def;
+    def.fontSizePixels = kLayoutPixels;
+    def.horizontal = horizontalOf(item.anchor);
+    def.vertical = verticalOf(item.anchor);
+    def.wordWrap = false;
+    TextLayoutResult layout = layoutText(fonts_, atlas_, item.text, TextRect{0, 0, 0, 0}, def);
+    uploadAtlas(renderer);
+    if (layout.lines.empty() || layout.heightPixels <= 0.0f) return;
+    float metresPerPixel = item.lineHeightMeters * static_cast<float>(layout.lines.size()) / layout.heightPixels;
+
+    auto toScreen = [&](glm::vec2 layoutPx, glm::vec2& out) {
+        glm::vec4 world = item.worldMatrix * glm::vec4(layoutPx.x * metresPerPixel, -layoutPx.y * metresPerPixel, 0, 1);
+        glm::vec4 clip = viewProjection * world;
+        if (clip.w <= 1e-4f) return false;  // behind the camera
+        glm::vec2 ndc{clip.x / clip.w, clip.y / clip.w};
+        out = {(ndc.x * 0.5f + 0.5f) * viewportPx.x, (0.5f - ndc.y * 0.5f) * viewportPx.y};
+        return true;
+    };
+    for (const GlyphQuad& g : layout.quads) {
+        if (g.page < 0 || g.page >= static_cast<int>(pages_.size())) continue;
+        OverlayQuad quad;
+        quad.freeForm = true;
+        const glm::vec2 local[4] = {{g.screen.x, g.screen.y},
+                                    {g.screen.x + g.screen.width, g.screen.y},
+                                    {g.screen.x + g.screen.width, g.screen.y + g.screen.height},
+                                    {g.screen.x, g.screen.y + g.screen.height}};
+        const glm::vec2 uv[4] = {{g.uv.u0, g.uv.v0}, {g.uv.u1, g.uv.v0}, {g.uv.u1, g.uv.v1}, {g.uv.u0, g.uv.v1}};
+        bool visible = true;
+        for (int i = 0; i < 4 && visible; ++i) {
+            visible = toScreen(local[i], quad.cornersPx[i]);
+            quad.cornerUvs[i] = uv[i];
+        }
+        if (!visible) continue;
+        quad.texture = pages_[static_cast<std::size_t>(g.page)];
+        quad.tint = toVec4(item.color);
         renderer.drawQuad(quad);
     }
 }

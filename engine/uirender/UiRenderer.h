@@ -6,6 +6,7 @@
 
 #include "engine/font/FontLibrary.h"
 #include "engine/font/GlyphAtlas.h"
+#include "engine/render/PerspectiveCamera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/UiDrawList.h"
@@ -25,7 +26,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    void draw(Renderer& renderer, const UiDrawList& list, glm::vec2 viewportPx);
+    // World texts need the camera the scene is drawn from; without one they are left out.
+    void draw(Renderer& renderer, const UiDrawList& list, glm::vec2 viewportPx,
+              const PerspectiveCamera* camera = nullptr);
     // GPU resources belong to a renderer: forget them when it goes away.
     void releaseTextures(Renderer& renderer);
 
@@ -34,6 +37,8 @@ public:
 private:
     void drawQuad(Renderer& renderer, const UiQuad& quad, float heightPx);
     void drawText(Renderer& renderer, const UiTextItem& text, float heightPx);
+    void drawWorldText(Renderer& renderer, const WorldTextItem& text, const glm::mat4& viewProjection,
+                       glm::vec2 viewportPx);
     void uploadAtlas(Renderer& renderer);
 
     Log& log_;

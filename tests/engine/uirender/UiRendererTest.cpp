@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/uirender/UiRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+// Keeps the overlay quads it is given; every other call is accepted and forgotten.
+class RecordingRenderer : public Renderer {
+public:
+    std::vector<OverlayQuad> quads;
+    int textures = 0;
+
+    MeshHandle createMesh(const MeshData&) override { return {1, 1}; }
+    void destroyMesh(MeshHandle) override {}
+    bool isAlive(MeshHandle) const override { return true; }
+    TextureHandle createTexture(const Image&) override { return {static_cast<std::uint32_t>(++textures), 1}; }
+    bool updateTexture(TextureHandle, const Image&) override { return true; }
+    void destroyTexture(TextureHandle) override {}
+    bool isAlive(TextureHandle) const override { return true; }
+    void beginFrame(const FrameDef&) override {}
+    void setCamera(const PerspectiveCamera&) override {}
+    void setLighting(const SceneLighting&) override {}
+    void submit(MeshHandle, const std::shared_ptr<Material>&, const glm::mat4&) override {}
+    void drawQuad(const OverlayQuad& quad) override { quads.push_back(quad); }
+    void endFrame() override {}
+    const FrameStats& stats() const override { return stats_; }
+    Readback readPixels() override { return {}; }
+    bool drawsPictures() const override { return false; }
+
+private:
+    FrameStats stats_;
+};
+
+class UiRendererTest : public ::testing::Test {
+protected:
+    Log log;
+    RecordingRenderer renderer;
+    UiRenderer ui{renderer, PARKLINE_CONTENT_DIR, log};
+    UiRendererTest() { log.setQuiet(true); }
+};
+
+}  // namespace
+
+TEST_F(UiRendererTest, WidgetCornersTurnIntoOverlayCornersFromTheTopLeft) {
+    UiDrawList list;
+    list.screenSize = {200, 100};
+    UiQuad quad;
+    // Bottom-left, top-left, top-right, bottom-right with y up, as the UI lays them out.
+    quad.corners = {glm::vec2{10, 20}, {10, 60}, {90, 60}, {90, 20}};
+    quad.uvs = {glm::vec2{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad.color = Color::rgba8(255, 0, 0, 128);
+    list.items.push_back(quad);
+    ui.draw(renderer, list, {200, 100});
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    const OverlayQuad& q = renderer.quads[0];
+    EXPECT_TRUE(q.freeForm);
+    EXPECT_EQ(q.cornersPx[0], glm::vec2(10, 40));  // top-left, 100 - 60
+    EXPECT_EQ(q.cornersPx[2], glm::vec2(90, 80));  // bottom-right, 100 - 20
+    EXPECT_EQ(q.cornerUvs[0], glm::vec2(0, 0));    // the picture's top row
+    EXPECT_EQ(q.cornerUvs[2], glm::vec2(1, 1));
+    EXPECT_NEAR(q.tint.a, 128 / 255.0f, 1e-6f);
+    EXPECT_FALSE(q.texture);
+}
+
+TEST_F(UiRendererTest, ClipRectanglesFlipToTheOverlayOrigin) {
+    UiDrawList list;
+    list.screenSize = {200, 100};
+    UiQuad quad;
+    quad.corners = {glm::vec2{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    quad.clip = {true, Rect{{5, 10}, {50, 30}}};
+    list.items.push_back(quad);
+    ui.draw(renderer, list, {200, 100});
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_TRUE(renderer.quads[0].clipped);
+    EXPECT_FLOAT_EQ(renderer.quads[0].clipRect.yPx, 70.0f);
+    EXPECT_FLOAT_EQ(renderer.quads[0].clipRect.heightPx, 20.0f);
+}
+
+TEST_F(UiRendererTest, TextIsDrawnAsGlyphsInsideItsBoxFromTheAtlas) {
+    UiDrawList list;
+    list.screenSize = {400, 200};
+    UiTextItem text;
+    text.text = "Şoför 漂移";
+    text.corners = {glm::vec2{0, 100}, {0, 200}, {400, 200}, {400, 100}};
+    text.fontSizePixels = 40;
+    list.items.push_back(text);
+    ui.draw(renderer, list, {400, 200});
+    ASSERT_EQ(renderer.quads.size(), 7u);  // the space draws nothing
+    for (const OverlayQuad& q : renderer.quads) {
+        EXPECT_TRUE(q.texture);
+        for (glm::vec2 c : q.cornersPx) {
+            EXPECT_GE(c.x, 0.0f);
+            EXPECT_LE(c.y, 100.0f);  // the upper half of the screen, where the box is
+        }
+    }
+}
+
+TEST_F(UiRendererTest, WorldTextShowsInFrontOfTheCameraAndNotBehindIt) {
+    PerspectiveCamera camera;
+    camera.positionM = {0, 0, 0};
+    camera.looksAlongPlusZ = true;
+    UiDrawList list;
+    list.screenSize = {640, 480};
+    WorldTextItem ahead;
+    ahead.text = "A";
+    ahead.worldMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 10));
+    WorldTextItem behind = ahead;
+    behind.worldMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -10));
+    list.worldTexts = {ahead, behind};
+    ui.draw(renderer, list, {640, 480}, &camera);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    glm::vec2 centre = (renderer.quads[0].cornersPx[0] + renderer.quads[0].cornersPx[2]) * 0.5f;
+    EXPECT_NEAR(centre.x, 320.0f, 20.0f);
+    EXPECT_NEAR(centre.y, 240.0f, 20.0f);
+    ui.draw(renderer, list, {640, 480}, nullptr);
+    EXPECT_EQ(renderer.quads.size(), 1u);  // no camera, no world text
+}
