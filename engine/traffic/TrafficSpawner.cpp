@@ -14,7 +14,14 @@ namespace engine {
 
 namespace {
 constexpr float kSpawnSpeedShare = 0.5f;
+
+// Deactivated first: the physics system lets go of an object's body when told while the
+// object still exists; told only from the destroy hooks, it would keep the body in the world.
+void despawn(Runtime& runtime, TrafficCar& car) {
+    car.object().setActive(false);
+    runtime.destroy(car.object());
 }
+}  // namespace
 
 TrafficNetwork* TrafficSpawner::net() {
     if (TrafficNetwork* n = network.get()) return n;
@@ -38,7 +45,7 @@ void TrafficSpawner::onDisable() { removeAll(); }
 
 void TrafficSpawner::removeAll() {
     for (const Handle<TrafficCar>& car : spawned_)
-        if (TrafficCar* c = car.get()) runtime().destroy(c->object());
+        if (TrafficCar* c = car.get()) despawn(runtime(), *c);
     spawned_.clear();
     filled_ = false;
 }
@@ -47,7 +54,7 @@ void TrafficSpawner::despawnFar(const glm::vec3& around) {
     for (Handle<TrafficCar>& car : spawned_) {
         TrafficCar* c = car.get();
         if (c && glm::distance(c->transform().position(), around) > despawnDistanceMeters) {
-            runtime().destroy(c->object());
+            despawn(runtime(), *c);
             car.reset();
         }
     }

@@ -71,6 +71,21 @@ TEST_F(TrafficSpawnerTest, SwitchedOffItRemovesItsCarsAndSpawnsNoMore) {
     EXPECT_TRUE(network->cars().empty());
 }
 
+TEST_F(TrafficSpawnerTest, CarsThatGoTakeTheirBodiesWithThem) {
+    build();
+    runtime->frame(kStep);
+    const std::size_t withoutTraffic = physics->world().bodyCount() - static_cast<std::size_t>(spawner->liveCount());
+    // Far down the road and back, twice: every car is replaced each time.
+    for (float z : {2000.0f, 500.0f, 2000.0f, 500.0f}) {
+        player->transform().localPosition.z = z;
+        seconds(1.0f);
+        EXPECT_EQ(physics->world().bodyCount(), withoutTraffic + 6u) << "at " << z;
+    }
+    spawner->setEnabled(false);
+    seconds(0.1f);
+    EXPECT_EQ(physics->world().bodyCount(), withoutTraffic);
+}
+
 TEST_F(TrafficSpawnerTest, TheSameSeedPlacesTheSameTraffic) {
     const auto placement = [this](std::uint32_t seed) {
         makeRuntime(seed);
