@@ -72,7 +72,33 @@ void TrafficCar::onDisable() {
     registeredWith_.reset();
 }
 
-void TrafficCar::start() { placeOn(lane, distanceMeters, speedMps_); }
+void TrafficCar::start() {
+    sanitize();
+    placeOn(lane, distanceMeters, speedMps_);
+}
+
+void TrafficCar::sanitize() {
+    // Below the range is taken for unset (the stock value); above it for "as much as can be".
+    const auto fit = [](float& value, float low, float high, float fallback) {
+        value = std::isfinite(value) && value >= low ? std::min(value, high) : fallback;
+    };
+    fit(speedFactor, 0.0f, 3.0f, 1.0f);
+    fit(accelerationMps2, 0.1f, 20.0f, 2.5f);
+    fit(comfortBrakingMps2, 0.5f, 15.0f, 3.0f);
+    fit(maxBrakingMps2, comfortBrakingMps2, 30.0f, std::max(7.0f, comfortBrakingMps2));
+    fit(lengthMeters, 0.5f, 30.0f, 4.2f);
+    fit(widthMeters, 0.3f, 5.0f, 1.8f);
+    fit(heightMeters, 0.3f, 6.0f, 1.4f);
+    fit(rideHeightMeters, -5.0f, 5.0f, 0.0f);
+    fit(standstillGapMeters, 0.0f, 50.0f, 2.5f);
+    fit(timeGapSeconds, 0.0f, 10.0f, 1.0f);
+    fit(stopMarginMeters, 0.0f, 10.0f, 0.5f);
+    fit(playerLengthMeters, 0.5f, 30.0f, 4.5f);
+    fit(playerHalfWidthMeters, 0.0f, 5.0f, 1.0f);
+    fit(laneHalfWidthMeters, 0.0f, 5.0f, 1.0f);
+    fit(wheelRadiusMeters, 0.0f, 3.0f, 0.33f);
+    if (!std::isfinite(distanceMeters)) distanceMeters = 0.0f;
+}
 
 void TrafficCar::placeOn(int laneIndex, float distance, float speed) {
     lane = laneIndex;

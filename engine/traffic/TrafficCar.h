@@ -49,6 +49,9 @@ public:
     TrafficHold hold() const { return hold_; }
     // Puts the car on a lane (the route ahead is planned again) at a speed.
     void placeOn(int laneIndex, float distance, float speed = 0.0f);
+    // Brings the driving values into the range a car can have (scene data may hold anything);
+    // done when the car starts.
+    void sanitize();
 
 protected:
     void awake() override;

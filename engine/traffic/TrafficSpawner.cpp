@@ -14,6 +14,8 @@ namespace engine {
 
 namespace {
 constexpr float kSpawnSpeedShare = 0.5f;
+constexpr int kMaxCars = 500;
+constexpr int kMaxAttemptsPerStep = 64;
 
 // Deactivated first: the physics system lets go of an object's body when told while the
 // object still exists; told only from the destroy hooks, it would keep the body in the world.
@@ -106,15 +108,18 @@ TrafficCar* TrafficSpawner::makeCar(const glm::vec3& position) {
 void TrafficSpawner::fixedUpdate() {
     TrafficNetwork* n = net();
     if (!n || !n->network()) return;
+    // Scene data may ask for anything; a frame must stay a frame.
+    count = std::clamp(count, 0, kMaxCars);
+    attemptsPerStep = std::clamp(attemptsPerStep, 1, kMaxAttemptsPerStep);
     const glm::vec3 around = centre();
     despawnFar(around);
     if (!filled_) {
         filled_ = true;
-        for (int tries = count * std::max(1, attemptsPerStep) * 4; tries > 0 && liveCount() < count; --tries)
+        for (int tries = count * attemptsPerStep * 4; tries > 0 && liveCount() < count; --tries)
             trySpawn(around, initialMinDistanceMeters);
         return;
     }
-    for (int tries = std::max(1, attemptsPerStep); tries > 0 && liveCount() < count; --tries)
+    for (int tries = attemptsPerStep; tries > 0 && liveCount() < count; --tries)
         if (trySpawn(around, minSpawnDistanceMeters)) break;
 }
 

@@ -183,6 +183,37 @@ TEST_F(TrafficTest, CarWaitsAtTheEndOfADeadEndLane) {
     EXPECT_LE(frontToZ(car, 60.0f), 1.0f);
 }
 
+TEST_F(TrafficTest, DamagedDrivingValuesStillGiveACarThatDrivesAndStops) {
+    struct Case {
+        const char* what;
+        void (*damage)(TrafficCar&);
+    };
+    const Case cases[] = {
+        {"negative acceleration", [](TrafficCar& c) { c.accelerationMps2 = -5.0f; }},
+        {"no comfortable braking", [](TrafficCar& c) { c.comfortBrakingMps2 = 0.0f; }},
+        {"negative hard braking", [](TrafficCar& c) { c.maxBrakingMps2 = -1.0f; }},
+        {"no length", [](TrafficCar& c) { c.lengthMeters = 0.0f; }},
+        {"absurd speed factor", [](TrafficCar& c) { c.speedFactor = 1e9f; }},
+        {"negative time gap", [](TrafficCar& c) { c.timeGapSeconds = -3.0f; }},
+        {"not a number", [](TrafficCar& c) { c.standstillGapMeters = std::nanf(""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRuntime(7);
+        makeNetwork({straightLane(0.0f, 400.0f, 10.0f)});
+        TrafficCar& parked = makeCar(0, 200.0f, "Parked");
+        parked.speedFactor = 0.0f;
+        TrafficCar& car = makeCar(0, 0.0f);
+        c.damage(car);
+        seconds(60.0f);
+        const glm::vec3 at = car.transform().position();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_GT(at.z, 150.0f) << "it drove";
+        EXPECT_LT(car.speedMps(), 0.01f) << "and stopped behind the parked car";
+        EXPECT_LT(at.z + 0.5f * car.lengthMeters, 200.0f - 0.5f * parked.lengthMeters);
+    }
+}
+
 // The game's road sensors are trigger volumes that see cars: a traffic car passing one is one
 // entry and one exit, however many steps it spends inside.
 class PassCounter : public Component {
