@@ -1,8 +1,10 @@
 #include "engine/traffic/TrafficSpawner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr float kSpawnSpeedShare = 0.5f;
 constexpr int kMaxCars = 500;
 constexpr int kMaxAttemptsPerStep = 64;
+constexpr float kMovingMps = 1.0f;
 
 // Deactivated first: the physics system lets go of an object's body when told while the
 // object still exists; told only from the destroy hooks, it would keep the body in the world.
@@ -64,7 +67,7 @@ void TrafficSpawner::despawnFar(const glm::vec3& around) {
                    spawned_.end());
 }
 
-bool TrafficSpawner::trySpawn(const glm::vec3& around, float minDistance) {
+bool TrafficSpawner::trySpawn(const glm::vec3& around, float minDistance, bool aheadOrBehind) {
     TrafficNetwork* n = net();
     const LaneNetwork* lanes = n ? n->network() : nullptr;
     if (!lanes || lanes->totalLength() <= 0.0f) return false;
@@ -74,6 +77,14 @@ bool TrafficSpawner::trySpawn(const glm::vec3& around, float minDistance) {
     const glm::vec3 position = lanes->at(lane, distance).position;
     const float away = glm::distance(position, around);
     if (away < minDistance || away > radiusMeters) return false;
+    glm::vec3 travel = n->playerVelocity();
+    travel.y = 0.0f;
+    if (aheadOrBehind && coneDegrees < 90.0f && glm::dot(travel, travel) > kMovingMps * kMovingMps) {
+        glm::vec3 offset = position - around;
+        offset.y = 0.0f;
+        const float along = std::fabs(glm::dot(glm::normalize(travel), offset));
+        if (along < std::cos(glm::radians(std::max(0.0f, coneDegrees))) * glm::length(offset)) return false;
+    }
     for (const Handle<TrafficCar>& other : n->cars()) {
         const TrafficCar* c = other.get();
         if (c && glm::distance(c->transform().position(), position) < minSpacingMeters) return false;
@@ -116,11 +127,11 @@ void TrafficSpawner::fixedUpdate() {
     if (!filled_) {
         filled_ = true;
         for (int tries = count * attemptsPerStep * 4; tries > 0 && liveCount() < count; --tries)
-            trySpawn(around, initialMinDistanceMeters);
+            trySpawn(around, initialMinDistanceMeters, false);
         return;
     }
     for (int tries = attemptsPerStep; tries > 0 && liveCount() < count; --tries)
-        if (trySpawn(around, minSpawnDistanceMeters)) break;
+        if (trySpawn(around, minSpawnDistanceMeters, true)) break;
 }
 
 }  // namespace engine

@@ -54,7 +54,8 @@ void registerTrafficTypes(TypeRegistry& types) {
         .field("despawnDistance", &TrafficSpawner::despawnDistanceMeters)
         .field("initialMinDistance", &TrafficSpawner::initialMinDistanceMeters)
         .field("minSpacing", &TrafficSpawner::minSpacingMeters)
-        .field("attemptsPerStep", &TrafficSpawner::attemptsPerStep);
+        .field("attemptsPerStep", &TrafficSpawner::attemptsPerStep)
+        .field("cone", &TrafficSpawner::coneDegrees);
 }
 
 }  // namespace engine

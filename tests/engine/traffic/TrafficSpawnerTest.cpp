@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "TrafficFixture.h"
 #include "engine/traffic/TrafficSpawner.h"
@@ -50,6 +54,36 @@ TEST_F(TrafficSpawnerTest, KeepsTheCountAroundThePlayerAsThePlayerMoves) {
     for (const auto& car : network->cars())
         EXPECT_GE(glm::distance(car->transform().position(), player->transform().position()), 55.0f)
             << "appeared in view";
+}
+
+TEST_F(TrafficSpawnerTest, WhileThePlayerDrivesNewCarsComeAheadOrBehindNotFromTheSide) {
+    // A long road along z and a long cross road along x through the player's way.
+    network = &makeNetwork({straightLane(0.0f, 3000.0f, 12.0f), Lane{.points = {{-1500, 0, 900}, {1500, 0, 900}},
+                                                                      .smooth = false, .speedLimitMps = 12.0f, .next = {}}});
+    player = &runtime->createObject("PlayerCar");
+    player->tag = "Player";
+    player->transform().localPosition = {5.0f, 0.8f, 300.0f};
+    spawner = &runtime->createObject("Spawner").addComponent<TrafficSpawner>();
+    spawner->count = 8;
+    spawner->coneDegrees = 30.0f;
+    seconds(0.1f);
+    std::vector<Handle<TrafficCar>> first(spawner->spawned().begin(), spawner->spawned().end());
+    // Driving north at 20 m/s past the crossing.
+    int checked = 0;
+    for (int i = 0; i < 2500; ++i) {
+        player->transform().localPosition.z += 20.0f * kStep;
+        runtime->frame(kStep);
+        for (const auto& car : spawner->spawned()) {
+            if (std::find(first.begin(), first.end(), car) != first.end()) continue;
+            const glm::vec3 offset = car->transform().position() - player->transform().position();
+            // Made in this frame's step and not moved yet: where it appeared.
+            EXPECT_GE(std::fabs(offset.z), std::cos(glm::radians(30.0f)) * glm::length(glm::vec2(offset.x, offset.z)) - 1e-3f)
+                << "appeared beside the player at " << offset.x << ", " << offset.z;
+            ++checked;
+            first.push_back(car);
+        }
+    }
+    EXPECT_GT(checked, 8);
 }
 
 TEST_F(TrafficSpawnerTest, SwitchedOffItRemovesItsCarsAndSpawnsNoMore) {
