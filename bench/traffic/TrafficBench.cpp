@@ -1,4 +1,4 @@
-// One frame of the driving scene through the runtime: the player's raycast car on a city of
+// One frame of the driving scene through the runtime: the player's raycast car in a city of
 // 6 x 6 junctions (a 20,000-triangle ground, 200 buildings, 30 road sensors, 72 traffic
 // lights), with and without 20 traffic cars kept around it by the spawner. A frame is 0.02 s,
 // so one physics step each.
@@ -153,10 +153,11 @@ struct City {
             }
         Object& player = runtime->createObject("Player");
         player.tag = "Player";
-        player.transform().localPosition = {kLaneOffset, 0.8f, -40.0f};
+        // Circling slowly in the middle junction, among the traffic but clear of the buildings.
+        player.transform().localPosition = {0.0f, 0.8f, -6.0f};
         VehicleController& controller = player.addComponent<VehicleController>();
-        controller.setSteerInput(0.2f);
-        controller.setThrottleInput(0.3f);
+        controller.setSteerInput(1.0f);
+        controller.setThrottleInput(0.15f);
         if (trafficCars > 0) {
             TrafficSpawner& spawner = runtime->createObject("Traffic").addComponent<TrafficSpawner>();
             spawner.count = trafficCars;
