@@ -162,7 +162,8 @@ void TrafficCar::limitForCars(const LaneNetwork& lanes, float lookahead, Limit& 
     const TrafficCar* leader = nullptr;
     for (const Handle<TrafficCar>& handle : n->cars()) {
         const TrafficCar* other = handle.get();
-        if (!other || other == this || !other->isActiveAndEnabled()) continue;
+        // Only enabled cars on active objects are registered.
+        if (!other || other == this) continue;
         float offset = -distanceMeters;  // from this car's centre to the start of the lane looked at
         int current = lane;
         for (int k = 0; k <= routeCount_ && offset < lookahead; ++k) {
@@ -192,10 +193,18 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
     const glm::vec3 here = transform().position();
     if (glm::distance(at, here) > lookahead + playerLengthMeters) return;
     const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
-    for (float ahead = 0.0f; ahead <= lookahead; ahead += kPlayerSampleMeters) {
+    for (float ahead = 0.0f; ahead <= lookahead;) {
         const LanePoint p = pathPoint(lanes, ahead);
         glm::vec3 offset = at - p.position;
         offset.y = 0.0f;
+        const float away = glm::length(offset);
+        // The route is never shorter than the straight line, so nothing nearer than `away`
+        // minus the reach can bring the player within reach: skip that much of it.
+        if (away > reach + kPlayerSampleMeters) {
+            ahead += away - reach;
+            continue;
+        }
+        ahead += kPlayerSampleMeters;
         glm::vec3 along = p.direction;
         along.y = 0.0f;
         if (glm::dot(along, along) < 1e-8f) continue;
@@ -203,7 +212,7 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
         const float forward = glm::dot(offset, along);
         if (std::fabs(forward) > 0.5f * kPlayerSampleMeters + 1e-3f) continue;
         if (glm::length(offset - along * forward) > reach) continue;
-        const float gap = ahead + forward - 0.5f * (lengthMeters + playerLengthMeters);
+        const float gap = ahead - kPlayerSampleMeters + forward - 0.5f * (lengthMeters + playerLengthMeters);
         const float leaderSpeed = std::max(0.0f, glm::dot(n->playerVelocity(), along));
         tighten(followSpeed(gap, leaderSpeed), std::max(0.0f, gap - kOverlapMarginMeters), TrafficHold::Player,
                 limit.speedMps, limit.roomMeters, limit.reason);
