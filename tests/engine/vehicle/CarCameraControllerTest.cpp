@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -165,6 +167,47 @@ TEST_F(CarCameraTest, ViewsReadFromSceneDataAndRefuseDamagedValues) {
         SCOPED_TRACE(bad);
         EXPECT_TRUE(views->read(&config, Json::parse(bad), context));
     }
+}
+
+TEST(CarCameraScene, ViewsAndTheCarComeFromSceneData) {
+    const auto dir = std::filesystem::temp_directory_path() / ("car-camera-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // No target named: the camera takes the car with the vehicle controller.
+    std::ofstream(dir / "drive.json") << R"({"objects": [
+        {"name": "Car", "position": [10, 0, 5], "rotation": [0, 90, 0],
+         "children": [{"name": "DriverView", "position": [-0.4, 1.1, 0.2]}],
+         "components": [{"type": "VehicleController"},
+                        {"type": "CarViewConfig", "views": [
+                            {"kind": "chase", "distance": 7, "height": 2.5},
+                            {"kind": "point", "point": "Car/DriverView", "fov": 75}]}]},
+        {"name": "Camera", "components": [{"type": "CarCameraController", "initialView": 1, "interpolate": false}]}
+    ]})";
+    Log log;
+    log.setQuiet(true);
+    std::vector<std::string> warnings;
+    log.setCapture([&](LogLevel level, std::string_view line) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(line);
+    });
+    {
+        RuntimeConfig config;
+        config.contentDir = dir;
+        config.buildScenes = {"drive.json"};
+        Runtime runtime(config, log);
+        registerVehicleTypes(runtime.types());
+        ASSERT_TRUE(runtime.loadSceneNow(0)) << runtime.lastSceneError();
+        runtime.frame(0.02f);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        auto* camera = runtime.findComponent<CarCameraController>();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->viewIndex(), 1);
+        EXPECT_FLOAT_EQ(camera->fovDegrees(), 75.0f);
+        // Facing +x, the driver's point 0.4 m to the car's left is 0.4 m towards +z.
+        EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(10.2f, 1.1f, 5.4f)), 1e-4f);
+        camera->NextView();
+        runtime.frame(0.02f);
+        EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(3.0f, 2.5f, 5.0f)), 1e-3f);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
