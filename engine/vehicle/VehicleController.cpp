@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/vehicle/VehicleAddOnTypes.h"
 
 namespace engine {
 
@@ -86,6 +87,7 @@ void registerVehicleTypes(TypeRegistry& types) {
     tuningField("suspensionRestLength", &CarTuning::suspensionRestLengthMeters);
     tuningField("suspensionStiffness", &CarTuning::suspensionStiffness);
     builder.operation("Reset", &VehicleController::Reset);
+    registerVehicleAddOnTypes(types);
 }
 
 }  // namespace engine

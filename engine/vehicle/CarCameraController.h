@@ -1,0 +1,71 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/vehicle/CarViewConfig.h"
+
+namespace engine {
+
+class Object;
+
+// Places its object (the camera, facing along its +z) from one of the target car's views: on a
+// point of the car, or chasing behind it on critically damped springs for position and yaw.
+// The views come from the car's CarViewConfig; a car without one gets a single stock chase view.
+//
+// Cars move in physics steps (50 a second) while frames come at their own rate, so the camera
+// works in lateUpdate from the target's pose interpolated between its last two steps, by how
+// far the frame has run into the next step. The camera is then one step behind the physics;
+// what draws the car must interpolate the same way or switch `interpolate` off.
+class CarCameraController : public Component {
+public:
+    Handle<Object> target;  // the car; empty: the object of the first VehicleController found
+    bool interpolate = true;
+    int initialView = 0;
+
+    // Out of range is ignored. The new view starts settled, not swinging in from the old one.
+    // Called before the first frame it takes the place of `initialView`.
+    void SetView(int index);
+    // The next view, after the last the first.
+    void NextView();
+    int viewIndex() const { return view_; }
+    int viewCount();
+    // The view in force (a stock chase view when the car has none).
+    const CarView& currentView();
+    float fovDegrees() { return currentView().fovDegrees; }
+
+    // The target pose the camera worked from in the last frame.
+    glm::vec3 targetPosition() const { return targetPosition_; }
+
+protected:
+    void start() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+private:
+    Object* targetObject();
+    void sampleTarget(Object& car);
+    void placeOnPoint(const CarView& view, Object& car);
+    void chase(const CarView& view, float seconds);
+
+    int view_ = 0;
+    bool viewChosen_ = false;  // by SetView before the first frame
+    bool settled_ = false;
+    CarView stock_;
+    // Interpolation: the target's pose after its last two steps, and where this frame is
+    // between them (a copy of the runtime's step accumulator, kept from the steps counted).
+    int stepsSinceFrame_ = 0;
+    float stepRemainder_ = 0.0f;
+    bool sampled_ = false;
+    glm::vec3 previousPosition_{0.0f}, currentPosition_{0.0f};
+    glm::quat previousRotation_{1, 0, 0, 0}, currentRotation_{1, 0, 0, 0};
+    glm::vec3 targetPosition_{0.0f};
+    glm::quat targetRotation_{1, 0, 0, 0};
+    // Chase springs.
+    glm::vec3 chasePosition_{0.0f}, chaseVelocity_{0.0f};
+    float chaseYaw_ = 0.0f, chaseYawVelocity_ = 0.0f;
+};
+
+}  // namespace engine
