@@ -23,6 +23,7 @@
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/traffic/TrafficTypes.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
@@ -60,6 +61,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     runtime_->addSystem(std::make_unique<PhysicsSystem>());
     registerPhysicsTypes(runtime_->types());
     registerVehicleTypes(runtime_->types());
+    registerTrafficTypes(runtime_->types());
     // Tweens run in the tween phase of the frame, audio follows with the frame's sounds.
     runtime_->addSystem(std::make_unique<TweenDriver>());
     AudioSystemDef audio;

@@ -47,7 +47,11 @@ std::uint64_t PhysicsSystem::ownerOf(Object& object) {
     if (found != owners_.end()) {
         auto entry = entries_.find(found->second);
         if (entry != entries_.end() && entry->second.object.get() == &object) return found->second;
+        // A destroyed object's handle already reads empty, but its entry is still the one whose
+        // bodies must go (its components ask from their onDestroy).
+        if (entry != entries_.end() && object.isDestroyed() && !entry->second.object) return found->second;
     }
+    if (object.isDestroyed()) return 0;  // nothing to build for it, nothing to remember
     const std::uint64_t owner = nextOwner_++;
     owners_[&object] = owner;
     Entry& entry = entries_[owner];
@@ -182,6 +186,11 @@ void PhysicsSystem::flush() {
 }
 
 void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
+    // Objects destroyed without telling (a whole scene unloaded at once) leave their bodies to
+    // be swept here.
+    for (auto& [owner, entry] : entries_) {
+        if (!entry.object && !entry.external) dirty_.push_back(owner);
+    }
     flush();
     for (const std::string& failure : failures_) runtime.log().warning("physics: collider refused: " + failure);
     failures_.clear();
