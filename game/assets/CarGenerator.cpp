@@ -28,7 +28,9 @@ void lowerBody(MeshWriter& w, const CarSilhouette& sil, const CarShape& s) {
     const std::vector<glm::vec2> inner = polygon::inset(outline, s.bevelM);
     const float hw = sil.halfWidthM, core = hw - s.bevelM;
     const glm::vec4 paint(1.0f);
-    for (const auto& t : polygon::triangulate(inner)) {
+    // The outline is triangulated, not its inset copy: the inset of a tight corner can cross
+    // itself, while the outline never does, and both have the same corners in the same order.
+    for (const auto& t : polygon::triangulate(outline)) {
         for (float side : {-1.0f, 1.0f}) {
             w.triangle(at(hw * side, inner[t[0]]), at(hw * side, inner[t[1]]), at(hw * side, inner[t[2]]),
                        {side, 0.0f, 0.0f}, paint);
@@ -64,7 +66,8 @@ void cabin(MeshWriter& w, const CarSilhouette& sil, const CarShape& s) {
     }
     for (std::size_t i = 0; i < c.size(); ++i) {
         const std::size_t j = (i + 1) % c.size();
-        if (c[i].y <= s.beltHeightM + 1e-4f && c[j].y <= s.beltHeightM + 1e-4f) continue;  // sits on the body
+        // The face on the waist is hidden inside the body from every side; it keeps the part
+        // closed.
         float hi = sil.cabinHalfWidthAt(c[i].y, s), hj = sil.cabinHalfWidthAt(c[j].y, s);
         w.quad(at(hi, c[i]), at(hj, c[j]), at(-hj, c[j]), at(-hi, c[i]), outwardOf(polygon::edgeNormal(c, i)), paint);
     }
@@ -109,8 +112,8 @@ void windows(MeshWriter& w, const CarSilhouette& sil, const CarShape& s) {
     const float pillar = std::clamp(s.widthM * 0.045f, 0.05f, 0.1f);
     if (sil.cabin.empty()) {
         // Open top: a short raked screen in a body-coloured frame.
-        const float topY = belt + (roof - belt) * 0.55f;
-        const float topZ = sil.windscreenZ - s.windscreenLengthM * 0.7f;
+        const float topY = belt + (roof - belt) * 0.6f;
+        const float topZ = sil.windscreenZ - s.windscreenLengthM * 0.5f;
         const float hwB = sil.cabinBaseHalfWidthM, hwT = hwB * 0.95f;
         glm::vec3 bl{-hwB, belt, sil.windscreenZ}, br{hwB, belt, sil.windscreenZ}, tr{hwT, topY, topZ},
             tl{-hwT, topY, topZ};  // left to right as seen from the front

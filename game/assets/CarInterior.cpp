@@ -19,7 +19,7 @@ CabinPlan cabinPlan(const CarShape& s, const CarSilhouette& sil) {
     const float cabinHeight = roof - belt;
     plan.driverX = -sil.cabinBaseHalfWidthM * 0.48f;
     // The windscreen's z at the dashboard's top, so the dashboard never pokes through it.
-    const float screenRun = sil.cabin.empty() ? s.windscreenLengthM * 0.7f / 0.55f : s.windscreenLengthM;
+    const float screenRun = sil.cabin.empty() ? s.windscreenLengthM * 0.5f / 0.6f : s.windscreenLengthM;
     plan.dashTopY = belt + std::min(0.12f, cabinHeight * 0.25f);
     plan.dashFrontZ = sil.windscreenZ - screenRun * (plan.dashTopY - belt) / cabinHeight - 0.03f;
     plan.dashBackZ = plan.dashFrontZ - 0.3f;

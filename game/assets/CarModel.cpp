@@ -1,5 +1,8 @@
 #include "game/assets/CarModel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
@@ -14,11 +17,13 @@
 namespace game {
 
 namespace {
-// The vehicle's suspension settles this far under the car's weight (its stiffness is per
-// wheel and per kilogram of the car), so the wheel centres at rest sit that much above the
-// fully extended position.
-float settledCompressionM(const engine::CarTuning& tuning) {
-    const float compression = 9.81f / (4.0f * std::max(tuning.suspensionStiffness, 1.0f));
+// How far the springs of one axle settle under the car's weight. The stiffness is per wheel
+// and per kilogram of the car, and the centre of mass (the car object's origin) splits the
+// weight between the axles by their distances from it.
+float settledCompressionM(const engine::CarTuning& tuning, float axleZ, float otherAxleZ) {
+    const float span = std::max(std::abs(axleZ - otherAxleZ), 0.1f);
+    const float share = std::clamp(std::abs(otherAxleZ) / span, 0.2f, 0.8f);
+    const float compression = 9.81f * share / (2.0f * std::max(tuning.suspensionStiffness, 1.0f));
     return std::min(compression, tuning.suspensionRestLengthMeters * 0.8f);
 }
 }  // namespace
@@ -138,8 +143,13 @@ void CarModel::tuneVehicle(const CarShape& shape) {
     if (!controller) return;
     engine::CarTuning& tuning = controller->tuning;
     tuning.wheelRadiusMeters = shape.wheelRadiusM;
-    const float raise = tuning.suspensionRestLengthMeters - settledCompressionM(tuning);
-    for (std::size_t i = 0; i < 4; ++i) tuning.wheelPositions[i] = layout_.wheelCentresM[i] + glm::vec3(0, raise, 0);
+    const float frontZ = layout_.wheelCentresM[0].z, rearZ = layout_.wheelCentresM[2].z;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool front = i < 2;
+        const float raise = tuning.suspensionRestLengthMeters -
+                            settledCompressionM(tuning, front ? frontZ : rearZ, front ? rearZ : frontZ);
+        tuning.wheelPositions[i] = layout_.wheelCentresM[i] + glm::vec3(0, raise, 0);
+    }
     tuning.bodyHalfExtents = layout_.bodyHalfExtentsM;
     tuning.bodyCentre = layout_.bodyCentreM;
     tuning.cabinHalfExtents = layout_.cabinHalfExtentsM;

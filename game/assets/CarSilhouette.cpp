@@ -53,6 +53,7 @@ CarSilhouette silhouette(const CarShape& s) {
     out.roofFrontZ = out.windscreenZ - s.windscreenLengthM;
     out.roofRearZ = out.roofFrontZ - s.roofLengthM;
     out.deckZ = std::max(out.roofRearZ - s.rearWindowLengthM, out.tailZ + 0.05f);
+    out.roofRearZ = std::max(out.roofRearZ, out.deckZ + 0.02f);
     out.halfWidthM = s.widthM * 0.5f;
     out.cabinBaseHalfWidthM = out.halfWidthM - s.bevelM * 1.2f - 0.02f;
     out.cabinTopHalfWidthM = out.cabinBaseHalfWidthM * s.cabinTaper;
@@ -80,9 +81,15 @@ CarSilhouette silhouette(const CarShape& s) {
     p.push_back({out.windscreenZ, belt});
     out.lowerCabinEdge = int(p.size()) - 1;
     p.push_back({out.deckZ, belt});
-    // Boot deck down (or up) to the tail.
-    p.push_back({out.tailZ + out.tailRoundM * 1.5f, tail});
-    p.push_back({out.tailZ, tail - out.tailRoundM});
+    // Boot deck down (or up) to the tail. A short tail gets no rounded corner, so the outline
+    // never doubles back on itself.
+    const float roundZ = std::min(out.tailZ + out.tailRoundM * 1.5f, out.deckZ - 0.03f);
+    if (roundZ > out.tailZ + 0.02f) {
+        p.push_back({roundZ, tail});
+        p.push_back({out.tailZ, tail - out.tailRoundM});
+    } else {
+        p.push_back({out.tailZ, tail});
+    }
     p.push_back({out.tailZ, ride + (tail - ride) * 0.3f});
     p.push_back({out.tailZ + 0.05f, ride + 0.04f});
     // Underside, rear to front, with the two arches.

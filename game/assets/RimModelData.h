@@ -21,6 +21,7 @@ public:
 
     const RimShape& safeRim();
     const std::vector<std::string>& problems();
+    bool problemsLogged = false;  // so that every wheel fitted with it does not warn again
 
     static void Register(engine::TypeRegistry& types);
 

@@ -49,8 +49,11 @@ void WheelModel::build() {
         runtime().assets().load(rimPath(rimIndex), typeid(RimModelData), error));
     if (data) {
         rim = data->safeRim();
-        for (const std::string& problem : data->problems())
-            runtime().log().warning(data->path + ": " + problem + "; the stock value is used");
+        if (!data->problemsLogged) {
+            data->problemsLogged = true;
+            for (const std::string& problem : data->problems())
+                runtime().log().warning(data->path + ": " + problem + "; the stock value is used");
+        }
     } else {
         runtime().log().warning("WheelModel on " + name() + ": " + error + "; a plain rim is fitted");
     }

@@ -1,9 +1,10 @@
 // carsheet: every car and rim on one contact sheet, drawn by the game's own renderer headless.
 //
-//   carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR]
+//   carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17]
 //
 // --templates writes the 17 car templates (DIR/CarNN.json) from the parameter files first, so
 // a template's tuning and sockets always follow its car's shape.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,12 @@ struct Options {
     std::filesystem::path templates;
     int tileWidth = 400;
     int tileHeight = 250;
+    std::vector<int> only;  // tiles to draw (cars 0..16, then rims); empty draws them all
 };
+
+bool wanted(const Options& options, int tile) {
+    return options.only.empty() || std::find(options.only.begin(), options.only.end(), tile) != options.only.end();
+}
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -51,6 +57,18 @@ bool parse(int argc, char** argv, Options& options) {
             const char* v = next();
             if (!v) return false;
             options.templates = v;
+        } else if (arg == "--only") {
+            const char* v = next();
+            if (!v) return false;
+            std::string list = v;
+            for (std::size_t at = 0; at < list.size();) {
+                std::size_t comma = list.find(',', at);
+                if (comma == std::string::npos) comma = list.size();
+                int tile = std::atoi(list.substr(at, comma - at).c_str());
+                if (tile < 0 || tile > 64) return false;
+                options.only.push_back(tile);
+                at = comma + 1;
+            }
         } else if (arg == "--tile") {
             const char* v = next();
             if (!v || std::sscanf(v, "%dx%d", &options.tileWidth, &options.tileHeight) != 2) return false;
@@ -135,15 +153,17 @@ int main(int argc, char** argv) {
         camera.nearClipPlane = 0.1f;
 
         auto paints = runtime.assets().load<game::CarPaints>("cars/Paints.json");
-        const int columns = 5;
-        const int tiles = game::kCarCount + game::kRimCount;
+        const int columns = options.only.empty() ? 5 : std::min<int>(3, int(options.only.size()));
+        const int tiles = options.only.empty() ? game::kCarCount + game::kRimCount : int(options.only.size());
+        int drawn = 0;
         const int rows = (tiles + columns - 1) / columns;
         engine::Image sheet;
         sheet.width = columns * options.tileWidth;
         sheet.height = rows * options.tileHeight;
         sheet.rgba.assign(std::size_t(sheet.width) * sheet.height * 4, 255);
 
-        auto shoot = [&](int tile) {
+        auto shoot = [&](int) {
+            const int tile = drawn++;
             engine::Readback picture = render.capture(runtime);
             if (!picture.ok) {
                 log.error("carsheet: " + picture.error);
@@ -158,6 +178,7 @@ int main(int argc, char** argv) {
         };
 
         for (int i = 0; i < game::kCarCount && status == 0; ++i) {
+            if (!wanted(options, i)) continue;
             std::string error;
             auto source = runtime.assets().loadTemplate(game::carTemplatePath(i), error);
             if (!source) {
@@ -188,6 +209,7 @@ int main(int argc, char** argv) {
         }
 
         for (int r = 0; r < game::kRimCount && status == 0; ++r) {
+            if (!wanted(options, game::kCarCount + r)) continue;
             engine::Object& holder = runtime.createObject("Rim" + std::to_string(r));
             holder.transform().localPosition = {0.0f, 0.36f, 0.0f};
             auto& wheel = holder.addComponent<game::WheelModel>();
