@@ -4,6 +4,8 @@
 //
 // --templates writes the 17 car templates (DIR/CarNN.json) from the parameter files first, so
 // a template's tuning and sockets always follow its car's shape.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -114,9 +116,20 @@ bool writeTemplates(engine::Runtime& runtime, const std::filesystem::path& dir, 
     return true;
 }
 
+// SDL unloads the GL driver when the window closes, before a sanitizer's leak check runs at exit;
+// what the driver keeps in its own globals would then be reported as ours. Keeping the
+// libraries mapped lets the check see that memory as reachable.
+void pinGlLibraries() {
+    for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libglapi.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinGlLibraries();
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR]\n");
