@@ -11,6 +11,25 @@ namespace game::detail {
 namespace {
 glm::mat3 pitch(float radians) { return glm::mat3(glm::rotate(glm::mat4(1.0f), radians, glm::vec3(1, 0, 0))); }
 glm::mat3 roll(float radians) { return glm::mat3(glm::rotate(glm::mat4(1.0f), radians, glm::vec3(0, 0, 1))); }
+// A bar from a to b, pushed `inwards` towards the cabin's middle line so it stays under the
+// body's own pillars and is only seen from inside. The ends are pulled in by the bar's width so
+// its corners cannot poke through the roof.
+void beam(MeshWriter& w, glm::vec3 a, glm::vec3 b, glm::vec3 middle, float width, glm::vec4 colour) {
+    glm::vec3 along = b - a;
+    float length = glm::length(along);
+    if (length < width * 3.0f) return;
+    along /= length;
+    glm::vec3 centre = (a + b) * 0.5f;
+    glm::vec3 in = middle - centre;
+    in -= along * glm::dot(in, along);
+    if (glm::length(in) < 1e-4f) return;
+    in = glm::normalize(in);
+    // Far enough in that a corner of the square bar stays behind both faces meeting at a pillar.
+    centre += in * (width * 0.8f + 0.015f);
+    glm::vec3 side = glm::normalize(glm::cross(along, in));
+    w.box(centre, {width, length - width * 2.0f, width}, colour, glm::mat3(side, along, in));
+}
+
 }  // namespace
 
 CabinPlan cabinPlan(const CarShape& s, const CarSilhouette& sil) {
@@ -25,8 +44,10 @@ CabinPlan cabinPlan(const CarShape& s, const CarSilhouette& sil) {
     plan.dashBackZ = plan.dashFrontZ - 0.3f;
     const float roofRun = sil.cabin.empty() ? 1.0f : s.roofLengthM;
     const float roofFront = sil.cabin.empty() ? sil.windscreenZ - screenRun : sil.roofFrontZ;
-    plan.seatBackZ = std::min(roofFront - std::clamp(roofRun * 0.5f, 0.35f, 0.75f), plan.dashBackZ - 0.6f);
-    plan.eyeM = {plan.driverX, belt + cabinHeight * 0.66f, plan.seatBackZ + 0.18f};
+    // The driver sits at arm's length from the dashboard, but never behind the roof's middle.
+    plan.seatBackZ = plan.dashBackZ - 0.75f;
+    if (!sil.cabin.empty()) plan.seatBackZ = std::max(plan.seatBackZ, roofFront - std::max(0.4f, roofRun * 0.5f));
+    plan.eyeM = {plan.driverX, belt + std::min(cabinHeight * 0.62f, 0.42f), plan.seatBackZ + 0.18f};
     plan.steeringWheelM = {plan.driverX, belt + std::min(0.1f, cabinHeight * 0.2f), plan.dashBackZ - 0.08f};
     return plan;
 }
@@ -66,6 +87,26 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
         for (float x : {plan.driverX, -plan.driverX})
             w.box({x, backTop + 0.12f, plan.seatBackZ - 0.18f}, {0.32f, 0.05f, 0.05f},
                   glm::vec4(s.trimColour, 1.0f));
+    }
+
+    // Pillars, roof edges and the headlining, seen from the driver's seat: the body's own faces
+    // look outwards only, so from inside the cabin would otherwise look open to the sky.
+    if (!sil.cabin.empty()) {
+        const glm::vec4 lining(glm::min(s.interiorColour * 1.3f + glm::vec3(0.08f), glm::vec3(1.0f)), 1.0f);
+        const float pillar = std::clamp(s.widthM * 0.045f, 0.05f, 0.1f) * 0.6f;
+        const float hwB = sil.cabinBaseHalfWidthM, hwT = sil.cabinTopHalfWidthM, roof = s.roofHeightM;
+        const glm::vec3 middle{0.0f, (belt + roof) * 0.5f, (sil.windscreenZ + sil.deckZ) * 0.5f};
+        for (float x : {-1.0f, 1.0f}) {
+            beam(w, {x * hwB, belt, sil.windscreenZ}, {x * hwT, roof, sil.roofFrontZ}, middle, pillar, lining);
+            beam(w, {x * hwB, belt, sil.deckZ}, {x * hwT, roof, sil.roofRearZ}, middle, pillar, lining);
+            for (int k = 1; k < s.windowsPerSide; ++k) {
+                float z = sil.roofFrontZ - (sil.roofFrontZ - sil.roofRearZ) * float(s.windowsPerSide - k) / float(s.windowsPerSide);
+                beam(w, {x * hwB, belt, z}, {x * hwT, roof, z}, middle, pillar, lining);
+            }
+        }
+        const float roofInside = roof - 0.03f;
+        w.box({0.0f, roofInside - 0.01f, (sil.roofFrontZ + sil.roofRearZ) * 0.5f},
+              {hwT * 2.0f - 0.06f, 0.02f, std::max(0.05f, sil.roofFrontZ - sil.roofRearZ - 0.04f)}, lining);
     }
 
     // The steering wheel in its own frame: rim round the Z axis, two spokes and a hub.

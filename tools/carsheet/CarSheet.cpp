@@ -1,6 +1,6 @@
 // carsheet: every car and rim on one contact sheet, drawn by the game's own renderer headless.
 //
-//   carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17]
+//   carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17] [--view outside|driver|bonnet]
 //
 // --templates writes the 17 car templates (DIR/CarNN.json) from the parameter files first, so
 // a template's tuning and sockets always follow its car's shape.
@@ -40,6 +40,7 @@ struct Options {
     std::filesystem::path templates;
     int tileWidth = 400;
     int tileHeight = 250;
+    std::string view = "outside";  // or from the car's own camera points: "driver", "bonnet"
     std::vector<int> only;  // tiles to draw (cars 0..16, then rims); empty draws them all
 };
 
@@ -59,6 +60,11 @@ bool parse(int argc, char** argv, Options& options) {
             const char* v = next();
             if (!v) return false;
             options.templates = v;
+        } else if (arg == "--view") {
+            const char* v = next();
+            if (!v) return false;
+            options.view = v;
+            if (options.view != "outside" && options.view != "driver" && options.view != "bonnet") return false;
         } else if (arg == "--only") {
             const char* v = next();
             if (!v) return false;
@@ -132,7 +138,7 @@ int main(int argc, char** argv) {
     pinGlLibraries();
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR]\n");
+        std::fprintf(stderr, "usage: carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17] [--view outside|driver|bonnet]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -215,7 +221,14 @@ int main(int argc, char** argv) {
             for (auto* wheel : car->getComponentsInChildren<game::WheelModel>()) wheel->SetRim(i % game::kRimCount);
             const auto& shape = model->model->safeShape();
             const float size = std::max(shape.lengthM, 3.6f);
+            camera.fieldOfView = 34.0f;
             look({size * 0.95f, size * 0.55f, size * 1.05f}, {0.0f, shape.roofHeightM * 0.38f, -0.1f});
+            if (options.view != "outside") {
+                engine::Object* point = options.view == "driver" ? model->interiorCameraPoint() : model->bonnetCameraPoint();
+                cameraObject.transform().localPosition = point->transform().position();
+                cameraObject.transform().localRotation = point->transform().rotation();
+                camera.fieldOfView = 60.0f;
+            }
             shoot(i);
             runtime.destroy(*car);
             runtime.frame(0.0f);
