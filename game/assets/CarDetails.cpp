@@ -56,6 +56,9 @@ void lamps(CarMeshes& m, const CarShape& s, const CarSilhouette& sil) {
     const float headY = s.noseHeightM - sil.noseRoundM - lampH * 0.5f - 0.02f;
     for (float side : {-1.0f, 1.0f}) {
         head.box({side * hw * 0.66f, headY, sil.frontZ}, {hw * 0.4f, lampH, 0.04f}, kHeadLamp);
+        // A dark surround, so a lamp still reads on a car painted its own colour.
+        trim.box({side * hw * 0.66f, headY, sil.frontZ - 0.003f}, {hw * 0.4f + 0.03f, lampH + 0.03f, 0.03f},
+                 glm::vec4(s.trimColour, 1.0f));
         MeshWriter& signal = side < 0.0f ? left : right;
         signal.box({side * (hw - 0.04f), headY, sil.frontZ - 0.012f}, {0.05f, lampH * 0.8f, 0.05f}, kAmber);
     }
@@ -69,6 +72,8 @@ void lamps(CarMeshes& m, const CarShape& s, const CarSilhouette& sil) {
     const float tailY = tail - sil.tailRoundM - tailH * 0.5f - 0.03f;
     for (float side : {-1.0f, 1.0f}) {
         brake.box({side * hw * 0.7f, tailY, sil.tailZ}, {hw * 0.4f, tailH, 0.04f}, kBrakeLamp);
+        trim.box({side * hw * 0.7f, tailY, sil.tailZ + 0.003f}, {hw * 0.4f + 0.03f, tailH + 0.03f, 0.03f},
+                 glm::vec4(s.trimColour, 1.0f));
         MeshWriter& signal = side < 0.0f ? left : right;
         signal.box({side * (hw - 0.04f), tailY, sil.tailZ + 0.012f}, {0.05f, tailH * 0.8f, 0.05f}, kAmber);
     }

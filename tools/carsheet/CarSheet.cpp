@@ -1,6 +1,6 @@
 // carsheet: every car and rim on one contact sheet, drawn by the game's own renderer headless.
 //
-//   carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17] [--view outside|driver|bonnet]
+//   carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17] [--view outside|rear|driver|bonnet]
 //
 // --templates writes the 17 car templates (DIR/CarNN.json) from the parameter files first, so
 // a template's tuning and sockets always follow its car's shape.
@@ -64,7 +64,8 @@ bool parse(int argc, char** argv, Options& options) {
             const char* v = next();
             if (!v) return false;
             options.view = v;
-            if (options.view != "outside" && options.view != "driver" && options.view != "bonnet") return false;
+            if (options.view != "outside" && options.view != "rear" && options.view != "driver" && options.view != "bonnet")
+                return false;
         } else if (arg == "--only") {
             const char* v = next();
             if (!v) return false;
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     pinGlLibraries();
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17] [--view outside|driver|bonnet]\n");
+        std::fprintf(stderr, "usage: carsheet OUT.png [--content DIR] [--tile WxH] [--templates DIR] [--only 0,5,17] [--view outside|rear|driver|bonnet]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -223,7 +224,9 @@ int main(int argc, char** argv) {
             const float size = std::max(shape.lengthM, 3.6f);
             camera.fieldOfView = 34.0f;
             look({size * 0.95f, size * 0.55f, size * 1.05f}, {0.0f, shape.roofHeightM * 0.38f, -0.1f});
-            if (options.view != "outside") {
+            if (options.view == "rear") {
+                look({-size * 0.95f, size * 0.5f, -size * 1.05f}, {0.0f, shape.roofHeightM * 0.38f, 0.1f});
+            } else if (options.view != "outside") {
                 engine::Object* point = options.view == "driver" ? model->interiorCameraPoint() : model->bonnetCameraPoint();
                 cameraObject.transform().localPosition = point->transform().position();
                 cameraObject.transform().localRotation = point->transform().rotation();

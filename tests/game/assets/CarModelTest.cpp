@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -136,6 +138,37 @@ TEST_F(CarModelTest, EveryCarSettlesWithItsTyresOnTheGroundAndItsBodyAtRideHeigh
         EXPECT_NEAR(model->part(CarModel::kBody)->transform().position().y, 0.0f, 0.04f);
         runtime->destroy(*car);
         runtime->frame(0.02f);
+    }
+}
+
+TEST_F(CarModelTest, TyresRollWithTheCarAndTheFrontOnesSteer) {
+    runtime->addSystem(std::make_unique<engine::PhysicsSystem>());
+    engine::Object& ground = runtime->createObject("Ground");
+    ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
+    ground.addComponent<engine::Collider>().size = {400.0f, 1.0f, 400.0f};
+    engine::Object* car = instantiate(carTemplatePath(2));
+    ASSERT_TRUE(car);
+    car->transform().localPosition = {0.0f, 0.8f, 0.0f};
+    auto* controller = car->getComponent<engine::VehicleController>();
+    auto* model = car->getComponent<CarModel>();
+    ASSERT_TRUE(controller && controller->vehicle());
+    auto tyre = [&](int w) { return model->wheelSocket(w)->getComponentInChildren<WheelModel>()->tyre(); };
+    for (int step = 0; step < 50; ++step) runtime->frame(0.02f);
+    const glm::quat rearAtRest = tyre(3)->transform().localRotation;
+    controller->setThrottleInput(1.0f);
+    controller->setSteerInput(1.0f);
+    for (int step = 0; step < 40; ++step) runtime->frame(0.02f);
+    ASSERT_GT(controller->forwardSpeed(), 2.0f);
+    EXPECT_LT(std::abs(glm::dot(tyre(3)->transform().localRotation, rearAtRest)), 0.999f) << "the rear tyre turned";
+    // A steered front tyre's axle (its X) swings round the vertical; a rear one's stays square.
+    const glm::vec3 frontAxle = tyre(1)->transform().localRotation * glm::vec3(1, 0, 0);
+    const glm::vec3 rearAxle = tyre(3)->transform().localRotation * glm::vec3(1, 0, 0);
+    EXPECT_GT(std::abs(frontAxle.z), 0.2f);
+    EXPECT_LT(std::abs(rearAxle.z), 1e-3f);
+    // And each tyre stays at its wheel: within a few centimetres of its socket across the car.
+    for (int w = 0; w < 4; ++w) {
+        const glm::vec3 offset = tyre(w)->transform().localPosition;
+        EXPECT_LT(std::abs(offset.x) + std::abs(offset.z), 0.05f) << "wheel " << w;
     }
 }
 
