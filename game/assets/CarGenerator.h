@@ -37,7 +37,7 @@ struct CarMeshes {
     engine::MeshData brakeLights;
     engine::MeshData signalLeft;
     engine::MeshData signalRight;
-    engine::MeshData interior;
+    engine::MeshData interior;  // dashboard, seats, pillars from inside: shown in the driver's view
     engine::MeshData steeringWheel;  // in its own frame: rim in the XY plane, column along +Z
 };
 

@@ -66,14 +66,19 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
     w.box({plan.driverX, plan.dashTopY + 0.025f, plan.dashBackZ + 0.08f}, {0.36f, 0.05f, 0.16f},
           glm::vec4(s.interiorColour * 0.6f, 1.0f));
 
-    // Front seats: a backrest leaning back and a headrest, both standing out of the floor.
+    // Front seats: a backrest leaning back and a headrest, both standing out of the floor. An
+    // open car shows its seats from outside, where the interior is hidden, so they go with
+    // the trim there.
+    MeshWriter trim(meshes.trim);
+    MeshWriter& seats = sil.cabin.empty() ? trim : w;
     const float seatWidth = std::min(0.48f, inner * 0.8f);
     const float backTop = belt + cabinHeight * 0.55f;
     for (float x : {plan.driverX, -plan.driverX}) {
         const float height = backTop - (belt - 0.2f);
-        w.box({x, (backTop + belt - 0.2f) * 0.5f, plan.seatBackZ}, {seatWidth, height, 0.1f}, seatColour, pitch(-0.2f));
-        w.box({x, backTop + 0.08f, plan.seatBackZ - 0.07f}, {seatWidth * 0.5f, 0.14f, 0.08f}, seatColour, pitch(-0.2f));
-        w.box({x, belt - 0.02f, plan.seatBackZ + 0.25f}, {seatWidth, 0.08f, 0.45f}, seatColour);
+        seats.box({x, (backTop + belt - 0.2f) * 0.5f, plan.seatBackZ}, {seatWidth, height, 0.1f}, seatColour, pitch(-0.2f));
+        seats.box({x, backTop + 0.08f, plan.seatBackZ - 0.07f}, {seatWidth * 0.5f, 0.14f, 0.08f}, seatColour,
+                  pitch(-0.2f));
+        seats.box({x, belt - 0.02f, plan.seatBackZ + 0.25f}, {seatWidth, 0.08f, 0.45f}, seatColour);
     }
     // A rear bench where the cabin has room behind the front seats.
     const float rearZ = (sil.cabin.empty() ? plan.seatBackZ : std::max(sil.deckZ, sil.roofRearZ - 0.1f)) + 0.12f;
@@ -85,8 +90,8 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
     if (sil.cabin.empty()) {
         // Hoops behind the seats of an open car.
         for (float x : {plan.driverX, -plan.driverX})
-            w.box({x, backTop + 0.12f, plan.seatBackZ - 0.18f}, {0.32f, 0.05f, 0.05f},
-                  glm::vec4(s.trimColour, 1.0f));
+            trim.box({x, backTop + 0.12f, plan.seatBackZ - 0.18f}, {0.32f, 0.05f, 0.05f},
+                     glm::vec4(s.trimColour, 1.0f));
     }
 
     // Pillars, roof edges and the headlining, seen from the driver's seat: the body's own faces

@@ -30,6 +30,7 @@
 #include "game/assets/CarPaints.h"
 #include "game/assets/CarTemplate.h"
 #include "game/assets/RimModelData.h"
+#include "game/assets/WheelGenerator.h"
 #include "game/assets/WheelModel.h"
 
 namespace {
@@ -213,6 +214,14 @@ int main(int argc, char** argv) {
                 status = 1;
                 break;
             }
+            const game::CarMeshes& meshes = model->model->meshes();
+            std::size_t triangles = 0;
+            for (const engine::MeshData* part : {&meshes.body, &meshes.glass, &meshes.trim, &meshes.chrome, &meshes.headLights,
+                                                 &meshes.brakeLights, &meshes.signalLeft, &meshes.signalRight,
+                                                 &meshes.interior, &meshes.steeringWheel})
+                triangles += part->triangleCount();
+            log.info("carsheet: " + game::carModelPath(i) + " (" + model->model->safeShape().bodyStyle + "): " +
+                     std::to_string(triangles) + " triangles in the body's parts");
             const game::CarLayout& layout = model->layout();
             car->transform().localPosition = {0.0f, -(layout.wheelCentresM[0].y - model->model->safeShape().wheelRadiusM), 0.0f};
             if (paints) {
@@ -246,6 +255,13 @@ int main(int argc, char** argv) {
             wheel.widthM = 0.24f;
             wheel.SetRim(r);
             wheel.Rebuild();
+            {
+                auto rim = runtime.assets().load<game::RimModelData>(game::rimPath(r));
+                if (rim)
+                    log.info("carsheet: " + game::rimPath(r) + " (" + rim->safeRim().name + "): " +
+                             std::to_string(game::generateWheel(rim->safeRim(), {0.34f, 0.24f}).triangleCount()) +
+                             " triangles a wheel");
+            }
             look({1.05f, 0.55f, 0.45f}, {0.0f, 0.36f, 0.0f});
             shoot(game::kCarCount + r);
             runtime.destroy(holder);
