@@ -56,7 +56,9 @@ TEST_F(CarGenerator, WheelsSitInTheArchesWithRoomAllRound) {
             for (const glm::vec3& centre : layout.wheelCentresM) {
                 const float dz = v.position.z - centre.z, dy = v.position.y - centre.y;
                 const bool besideTyre = std::abs(std::abs(v.position.x) - std::abs(centre.x)) < shape.wheelWidthM * 0.5f;
-                if (besideTyre) EXPECT_GE(std::sqrt(dz * dz + dy * dy), shape.wheelRadiusM - 1e-3f);
+                if (besideTyre) {
+                    EXPECT_GE(std::sqrt(dz * dz + dy * dy), shape.wheelRadiusM - 1e-3f);
+                }
             }
         }
     }
