@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/MeshData.h"
+#include "game/assets/CarShape.h"
+
+namespace game {
+
+// Where things are on a generated car, in the car's own frame (ground at y = 0).
+struct CarLayout {
+    // Front left, front right, rear left, rear right: the order the vehicle uses.
+    std::array<glm::vec3, 4> wheelCentresM{};
+    glm::vec3 interiorCameraM{0.0f};  // the driver's eyes
+    glm::vec3 bonnetCameraM{0.0f};    // low on the bonnet, looking ahead
+    glm::vec3 steeringWheelM{0.0f};
+    float steeringWheelTiltDegrees = 25.0f;  // the rim leans back towards the driver
+    // The body's centre of mass above the ground; the car object sits there, so every part is
+    // placed this much lower than in the generated frame.
+    float centreOfMassHeightM = 0.35f;
+    glm::vec3 bodyHalfExtentsM{0.0f};  // the lower body as a box, for the collider
+    glm::vec3 bodyCentreM{0.0f};
+    glm::vec3 cabinHalfExtentsM{0.0f};
+    glm::vec3 cabinCentreM{0.0f};
+};
+
+// The parts of a car, one per material. Vertex colours carry the baked shading (and, for the
+// parts that are not painted, their own colour): the body's are greys that the paint multiplies.
+struct CarMeshes {
+    engine::MeshData body;
+    engine::MeshData glass;
+    engine::MeshData trim;
+    engine::MeshData chrome;
+    engine::MeshData headLights;
+    engine::MeshData brakeLights;
+    engine::MeshData signalLeft;
+    engine::MeshData signalRight;
+    engine::MeshData interior;  // dashboard, seats, pillars from inside: shown in the driver's view
+    engine::MeshData steeringWheel;  // in its own frame: rim in the XY plane, column along +Z
+};
+
+// Both expect a shape that went through sanitizeShape.
+CarLayout carLayout(const CarShape& shape);
+CarMeshes generateCar(const CarShape& shape);
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "game/assets/WheelModel.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/assets/RimModelData.h"
+#include "game/assets/WheelGenerator.h"
+
+namespace game {
+
+namespace {
+engine::Object* rootOf(engine::Object& object) {
+    engine::Object* o = &object;
+    while (o->parent()) o = o->parent();
+    return o;
+}
+}  // namespace
+
+void WheelModel::awake() { build(); }
+
+void WheelModel::SetRim(int index) {
+    if (index < 0 || index >= kRimCount) {
+        runtime().log().warning("WheelModel on " + name() + ": rim " + std::to_string(index) +
+                                " does not exist; rim " + std::to_string(rimIndex) + " stays");
+        return;
+    }
+    rimIndex = index;
+    if (builtRim_ != index) build();
+}
+
+void WheelModel::Rebuild() { build(); }
+
+void WheelModel::build() {
+    if (rimIndex < 0 || rimIndex >= kRimCount) {
+        runtime().log().warning("WheelModel on " + name() + ": rim " + std::to_string(rimIndex) +
+                                " does not exist; rim 0 is fitted");
+        rimIndex = 0;
+    }
+    RimShape rim;
+    std::string error;
+    auto data = std::dynamic_pointer_cast<RimModelData>(
+        runtime().assets().load(rimPath(rimIndex), typeid(RimModelData), error));
+    if (data) {
+        rim = data->safeRim();
+        if (!data->problemsLogged) {
+            data->problemsLogged = true;
+            for (const std::string& problem : data->problems())
+                runtime().log().warning(data->path + ": " + problem + "; the stock value is used");
+        }
+    } else {
+        runtime().log().warning("WheelModel on " + name() + ": " + error + "; a plain rim is fitted");
+    }
+    const float radius = std::isfinite(radiusM) && radiusM > 0.1f && radiusM < 1.0f ? radiusM : 0.31f;
+    const float width = std::isfinite(widthM) && widthM > 0.05f && widthM < 0.6f ? widthM : 0.2f;
+    engine::MeshData meshData = generateWheel(rim, {.radiusM = radius, .widthM = width});
+
+    if (!tyre_) {
+        engine::Object& child = runtime().createObject("Tyre", &object());
+        child.addComponent<engine::MeshRenderer>();
+        tyre_ = engine::Handle<engine::Object>(&child);
+    }
+    engine::Object& child = *tyre_.get();
+    child.transform().localRotation =
+        wheelRotation == WheelRotation::Left ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0);
+    release();
+    if (auto* system = runtime().service<engine::RenderSystem>()) mesh_ = system->renderer().createMesh(meshData);
+    auto* renderer = child.getComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh_;
+    renderer->material = material_;
+    builtRim_ = rimIndex;
+}
+
+void WheelModel::release() {
+    if (!mesh_) return;
+    if (auto* system = runtime().service<engine::RenderSystem>()) system->renderer().destroyMesh(mesh_);
+    mesh_ = {};
+}
+
+void WheelModel::onDestroy() { release(); }
+
+void WheelModel::lateUpdate() {
+    if (wheelIndex < 0 || wheelIndex >= engine::Vehicle::kWheelCount || !tyre_) return;
+    auto* controller = rootOf(object())->getComponent<engine::VehicleController>();
+    if (!controller || !controller->vehicle()) return;
+    const engine::Vehicle& vehicle = *controller->vehicle();
+    const engine::WheelState& state = vehicle.wheel(wheelIndex);
+    engine::Transform& t = tyre_.get()->transform();
+    t.setPosition(state.pose.position);
+    const float steer = wheelIndex < 2 ? glm::radians(vehicle.steerAngleDegrees()) : 0.0f;
+    const glm::quat side = wheelRotation == WheelRotation::Left ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))
+                                                                 : glm::quat(1, 0, 0, 0);
+    t.localRotation = glm::angleAxis(steer, glm::vec3(0, 1, 0)) * glm::angleAxis(state.spinRadians, glm::vec3(1, 0, 0)) * side;
+}
+
+void WheelModel::Register(engine::TypeRegistry& types) {
+    types.component<WheelModel>("WheelModel")
+        .field("rimIndex", &WheelModel::rimIndex)
+        .field("wheelRotation", &WheelModel::wheelRotation)
+        .field("radiusM", &WheelModel::radiusM)
+        .field("widthM", &WheelModel::widthM)
+        .field("wheelIndex", &WheelModel::wheelIndex);
+}
+
+}  // namespace game
