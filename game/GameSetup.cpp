@@ -7,6 +7,7 @@
 #include "game/flow/FlowModule.h"
 #include "game/garage/GarageModule.h"
 #include "game/menu/MenuModule.h"
+#include "game/assets/AssetTypes.h"
 #include "game/text/LocalizationService.h"
 #include "game/text/TextModule.h"
 
@@ -35,6 +36,7 @@ void setUpTextAutomation(engine::Application& app) {
 
 void setUpGame(engine::Application& app) {
     RegisterTextModule(app.runtime(), std::getenv);
+    registerAssetTypes(app.runtime().types());
     RegisterMenuModule(app.runtime());
     RegisterGarageModule(app.runtime());
     RegisterFlowModule(app.runtime());

@@ -18,6 +18,7 @@
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/assets/AssetTypes.h"
 #include "game/flow/FlowModule.h"
 #include "game/garage/GarageModule.h"
 #include "game/garage/SavedRecords.h"
@@ -86,6 +87,7 @@ protected:
         runtime->addSystem(std::make_unique<engine::AudioSystem>(*runtime, audio));
         engine::registerAudioTypes(runtime->types());
         RegisterTextModule(*runtime, [](const char*) -> const char* { return nullptr; });
+        registerAssetTypes(runtime->types());
         RegisterMenuModule(*runtime);
         RegisterGarageModule(*runtime);
         RegisterFlowModule(*runtime);
