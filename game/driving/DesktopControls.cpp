@@ -94,9 +94,13 @@ void DesktopControls::steering(const engine::Input& in) {
     leftHeld_ = left;
     rightHeld_ = right;
 
+    const bool wasStepping = steppingArrows_;
     steppingArrows_ = false;
     const bool arrowGroupRuns = runtime().findComponent<ArrowControl>() != nullptr;
     if (!arrowGroupRuns && keySteeringActive()) {
+        // Carry on from our own value: the wheel's return may already have pulled at it this
+        // frame, and that pull is undone in the late step anyway.
+        if (wasStepping) Steering::wheelAngle = keyAngle_;
         ArrowControl::Step(runtime().time().deltaTime);
         keyAngle_ = Steering::wheelAngle;
         steppingArrows_ = true;
