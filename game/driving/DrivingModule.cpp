@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/driving/ArrowControl.h"
+#include "game/driving/CarFollowCamera.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
@@ -43,6 +44,7 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     VehicleVisualEffects::Register(types);
     DesktopControls::Register(types);
     WheelVisuals::Register(types);
+    CarFollowCamera::Register(types);
     runtime.state().add("car", carState);
     runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
     runtime.state().add("pedals", [] {
