@@ -35,6 +35,10 @@ void DesktopControls::Register(engine::TypeRegistry& types) {
         .field("cameraController", &DesktopControls::cameraController);
 }
 
+void DesktopControls::start() {
+    arrowControl_ = engine::Handle<ArrowControl>(runtime().findComponent<ArrowControl>(true));
+}
+
 void DesktopControls::update() {
     const engine::Input* input = runtime().service<engine::Input>();
     if (!input) return;
@@ -96,7 +100,8 @@ void DesktopControls::steering(const engine::Input& in) {
 
     const bool wasStepping = steppingArrows_;
     steppingArrows_ = false;
-    const bool arrowGroupRuns = runtime().findComponent<ArrowControl>() != nullptr;
+    const ArrowControl* arrows = arrowControl_.get();
+    const bool arrowGroupRuns = arrows && arrows->isActiveAndEnabled();
     if (!arrowGroupRuns && keySteeringActive()) {
         // Carry on from our own value: the wheel's return may already have pulled at it this
         // frame, and that pull is undone in the late step anyway.

@@ -11,6 +11,7 @@ class TypeRegistry;
 
 namespace game {
 
+class ArrowControl;
 class GameUIManager;
 
 // Keyboard and gamepad driving for desktop players. They write exactly the shared values the
@@ -33,6 +34,7 @@ public:
     static void Register(engine::TypeRegistry& types);
 
 protected:
+    void start() override;
     void update() override;
     void lateUpdate() override;
 
@@ -53,6 +55,7 @@ private:
     // step puts the result back over what the wheel's return or tilt wrote.
     bool steppingArrows_ = false;
     float keyAngle_ = 0.0f;
+    engine::Handle<ArrowControl> arrowControl_;  // the scene's arrow group, shown or not
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/driving/WheelVisuals.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/vehicle/VehicleController.h"

@@ -187,3 +187,36 @@ TEST_F(SignalsTest, PauseFreezesTheGameBehindPanelZeroAndResumeUndoesIt) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(DrivingTest, SetSoundAndNormalizeTimeFollowTheStoreAndUnfreeze) {
+    startDriving();
+    auto& audio = *runtime->service<engine::AudioSystem>();
+    manager().SetSound();
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.5f);  // nothing stored
+    store->setFloat("sound", 0.25f);
+    manager().SetSound();
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.25f);
+
+    audio.setPaused(true);
+    runtime->time().timeScale = 0.0f;
+    manager().NormalizeTime();
+    EXPECT_FALSE(audio.paused());
+    EXPECT_EQ(runtime->time().timeScale, 1.0f);
+}
+
+TEST_F(DrivingTest, ASecondPanelManagerDestroysItsObject) {
+    startDriving();
+    engine::Object& other = runtime->createObject("OtherUI");
+    other.addComponent<GameUIManager>();
+    engine::Handle<engine::Object> otherHandle(&other);
+    frame();
+    EXPECT_FALSE(otherHandle);
+    EXPECT_TRUE(GameUIManager::instance);
+    EXPECT_EQ(&GameUIManager::instance.get()->object(), &object("GameUI"));
+}
+
+}  // namespace
+}  // namespace game::testing
