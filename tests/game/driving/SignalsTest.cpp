@@ -152,8 +152,11 @@ TEST_F(SignalsTest, PromptsSlideInAndOutAndTheTurnPromptMirrorsForLeft) {
     frame(26);
     EXPECT_FLOAT_EQ(turn.anchoredPosition.y, -10.0f);
     EXPECT_NEAR(std::abs(turn.object().transform().eulerDegrees().y), 180.0f, 0.01f);
+    // Mirrored on the screen: its left corners now lie right of its right ones.
+    EXPECT_GT(turn.worldCorners()[0].x, turn.worldCorners()[2].x);
     manager().MoveRightLeftOn(false);
     EXPECT_NEAR(turn.object().transform().eulerDegrees().y, 0.0f, 0.01f);
+    EXPECT_LT(turn.worldCorners()[0].x, turn.worldCorners()[2].x);
     EXPECT_TRUE(manager().isRightImageOn);
     EXPECT_FALSE(manager().isLeftImageOn);
 }
