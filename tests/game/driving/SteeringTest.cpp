@@ -86,6 +86,9 @@ TEST_F(DrivingTest, TiltIsNotClampedAndReachesTheCarBeyondFullLock) {
     frame(500);
     EXPECT_NEAR(Steering::wheelAngle, 300.0f, 0.05f);
     EXPECT_NEAR(Steering::GetClampedValue(), 1.5f, 0.001f);
+    // The bridge passes 1.5 on; the car itself holds anything past full lock at full lock.
+    frame();
+    EXPECT_FLOAT_EQ(car().steerInput(), 1.0f);
     input->setAcceleration({-1.0f, 0.0f, 0.0f});
     frame(800);
     EXPECT_NEAR(Steering::GetClampedValue(), -1.5f, 0.001f);
