@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "game/driving/DrivingModule.h"
 #include "game/flow/FlowModule.h"
 #include "game/garage/GarageModule.h"
 #include "game/menu/MenuModule.h"
@@ -40,6 +41,7 @@ void setUpGame(engine::Application& app) {
     RegisterMenuModule(app.runtime());
     RegisterGarageModule(app.runtime());
     RegisterFlowModule(app.runtime());
+    RegisterDrivingModule(app.runtime());
     setUpTextAutomation(app);
 }
 

@@ -1,0 +1,58 @@
+#include "game/driving/DrivingModule.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "game/driving/ArrowControl.h"
+#include "game/driving/CarFollowCamera.h"
+#include "game/driving/DesktopControls.h"
+#include "game/driving/GameUIManager.h"
+#include "game/driving/Steering.h"
+#include "game/driving/TiltControl.h"
+#include "game/driving/VehicleAudio.h"
+#include "game/driving/VehicleStandardInput.h"
+#include "game/driving/VehicleVisualEffects.h"
+#include "game/driving/WheelVisuals.h"
+
+namespace game {
+
+namespace {
+nlohmann::ordered_json carState() {
+    VehicleStandardInput* bridge = VehicleStandardInput::instance.get();
+    engine::VehicleController* car = bridge ? bridge->target.get() : nullptr;
+    if (!car) return nullptr;
+    const engine::Transform& t = car->transform();
+    const glm::vec3 p = t.position();
+    const glm::vec3 f = t.forward();
+    const float headingDegrees = std::atan2(f.x, f.z) * 57.29578f;
+    return {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
+            {"heading", headingDegrees},
+            {"speed", car->forwardSpeed()}};
+}
+}  // namespace
+
+void RegisterDrivingModule(engine::Runtime& runtime) {
+    auto& types = runtime.types();
+    VehicleStandardInput::Register(types);
+    Steering::Register(types);
+    TiltControl::Register(types);
+    ArrowControl::Register(types);
+    GameUIManager::Register(types);
+    VehicleAudio::Register(types);
+    VehicleVisualEffects::Register(types);
+    DesktopControls::Register(types);
+    WheelVisuals::Register(types);
+    CarFollowCamera::Register(types);
+    runtime.state().add("car", carState);
+    runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
+    runtime.state().add("pedals", [] {
+        return nlohmann::ordered_json{{"gas", VehicleStandardInput::gas},
+                                      {"gasBack", VehicleStandardInput::gasBack},
+                                      {"brake", VehicleStandardInput::brake},
+                                      {"handbrake", VehicleStandardInput::handbrake}};
+    });
+}
+
+}  // namespace game

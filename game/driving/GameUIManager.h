@@ -1,0 +1,105 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/driving/VehicleAudio.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+// The driving scene's interface: the control group of the stored steering method, the pedal,
+// gear, handbrake and arrow handlers (press and release in pairs), the turn signals with their
+// blinking lamps and sound, the direction prompts the road sensors raise, and the panels by
+// index: 0 pause, 1 game over, 2 Career complete, 3 Checkpoint complete, 4 Drift complete.
+class GameUIManager : public engine::Component {
+public:
+    static inline engine::Handle<GameUIManager> instance;
+
+    std::vector<engine::Handle<engine::Object>> controls;   // 0 wheel, 1 tilt, 2 arrows
+    std::vector<engine::Handle<engine::Object>> gameEndUI;  // panels by index
+    engine::Handle<engine::Object> controlCanvas;
+    engine::Handle<engine::Button> signalRightButton;
+    engine::Handle<engine::Button> signalLeftButton;
+    engine::Handle<engine::Text> gameOverReason;
+    engine::Handle<engine::Text> trafficLightTxt, signalTxt, bonusTxt, totalTxt;
+    engine::Handle<engine::Text> collectedItems, bonusTxtCp, totalTxtCp;
+    engine::Handle<engine::Text> pointDrift, bonusTxtDrift, totalTxtDrift;
+    engine::Handle<engine::Text> driftText;
+    engine::Handle<engine::RectTransform> moveForwardRect;
+    engine::Handle<engine::RectTransform> moveRightLeftRect;
+    engine::Handle<engine::RectTransform> object3x;
+    engine::Handle<engine::Object> timer;
+    engine::Handle<engine::Button> resetCar;
+    const double signalDelay = 0.4;  // blink half-period, seconds of game time
+    engine::Handle<engine::VehicleController> targetCar;
+    engine::Handle<VehicleAudio> vehicleAudio;
+    engine::Handle<engine::UiImage> signalRightImg, signalLeftImg;
+    engine::Handle<engine::Object> turnRightLight, turnLeftLight;
+    bool blinkRight = false, blinkLeft = false;
+    bool buttonPressedRight = false, buttonPressedLeft = false;
+    bool isRightImageOn = false, isLeftImageOn = false;
+    bool gear = false;  // false: the gas pedal drives forward; true: backward
+
+    // Points for answered turn prompts; the level rules read it when a Career level ends.
+    int signalCount = 0;
+
+    static void Register(engine::TypeRegistry& types);
+
+    void Gas();
+    void GasOff();
+    void Brake();
+    void BrakeOff();
+    void Handbrake();
+    void HandbrakeOff();
+    void GearD();
+    void GearR();
+    void ArrowRight();
+    void ArrowRightOff();
+    void ArrowLeft();
+    void ArrowLeftOff();
+    void SignalRight();
+    void SignalLeft();
+    void MoveForwardOn();
+    void MoveForwardOff();
+    // true means a LEFT turn: the one prompt picture is mirrored for it.
+    void MoveRightLeftOn(bool rightOrLeft);
+    void MoveRightLeftOff();
+    void TurnOffSignals();
+    void ResetCarInput();
+    void NormalizeTime();
+    void SetSound();
+    void OnTurnLeft(bool isTurning);
+    void OnTurnRight(bool isTurning);
+    void SetController();
+
+    // Panel 0 over a frozen game (time scale 0, audio paused); nothing without a panel 0.
+    void Pause();
+    void Resume();
+    // An end panel over a world that keeps running.
+    void ShowGameEndMenu(int index);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    engine::Routine LightBlinkLeft(engine::Handle<engine::Object> blinkingLight);
+    engine::Routine LightBlinkRight(engine::Handle<engine::Object> blinkingLight);
+    void movePromptY(engine::Handle<engine::RectTransform> prompt, float y);
+    engine::Object* panel(int index) const;
+};
+
+}  // namespace game
