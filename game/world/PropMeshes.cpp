@@ -53,7 +53,7 @@ void parkedCar(engine::MeshData& m, const glm::mat4& at, const Prop& p) {
     box(m, at, {0, 1.45f, -0.25f}, {1.5f, 0.06f, 1.9f}, paint);
     for (float x : {-0.8f, 0.8f}) {
         for (float z : {-1.35f, 1.35f}) {
-            engine::mesh::append(m, engine::mesh::cylinder({.radiusM = 0.33f, .lengthM = 0.24f, .segments = 8,
+            appendPart(m, engine::mesh::cylinder({.radiusM = 0.33f, .lengthM = 0.24f, .segments = 8,
                                                             .axis = engine::mesh::Axis::X, .centreM = {x, 0.33f, z},
                                                             .sideColour = kTyre, .capColour = kSteel}),
                                  at);

@@ -40,6 +40,17 @@ void quad(engine::MeshData& mesh, const glm::mat4& at, glm::vec3 a, glm::vec3 b,
     triangle(mesh, at, a, c, d, colour);
 }
 
+void appendPart(engine::MeshData& mesh, const engine::MeshData& part, const glm::mat4& at) {
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    const glm::mat3 turn(at);
+    for (engine::Vertex v : part.vertices) {
+        v.position = glm::vec3(at * glm::vec4(v.position, 1.0f));
+        v.normal = glm::normalize(turn * v.normal);
+        mesh.vertices.push_back(v);
+    }
+    for (std::uint32_t i : part.indices) mesh.indices.push_back(base + i);
+}
+
 glm::vec4 rgba(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 glm::vec4 shade(const glm::vec4& c, float factor) {
@@ -53,7 +64,7 @@ glm::mat4 frame(glm::vec3 positionM, float headingDegrees, float scale) {
 }
 
 void box(engine::MeshData& mesh, const glm::mat4& at, glm::vec3 centreM, glm::vec3 sizeM, const glm::vec4& colour) {
-    engine::mesh::append(mesh, engine::mesh::box({.sizeM = sizeM, .centreM = centreM, .colour = colour}), at);
+    appendPart(mesh, engine::mesh::box({.sizeM = sizeM, .centreM = centreM, .colour = colour}), at);
 }
 
 void flat(engine::MeshData& mesh, const glm::mat4& at, glm::vec2 centreM, glm::vec2 sizeM, float y,
@@ -69,7 +80,7 @@ void post(engine::MeshData& mesh, const glm::mat4& at, glm::vec3 baseM, float ra
     engine::mesh::CylinderDef def{.radiusM = radiusM, .lengthM = heightM, .segments = segments,
                                   .axis = engine::mesh::Axis::Y, .centreM = baseM + glm::vec3(0.0f, heightM * 0.5f, 0.0f),
                                   .sideColour = colour, .capColour = shade(colour, 0.9f)};
-    engine::mesh::append(mesh, engine::mesh::cylinder(def), at);
+    appendPart(mesh, engine::mesh::cylinder(def), at);
 }
 
 void cone(engine::MeshData& mesh, const glm::mat4& at, glm::vec3 baseM, float radiusM, float heightM, int segments,
@@ -132,7 +143,7 @@ void disc(engine::MeshData& mesh, const glm::mat4& at, glm::vec3 centreM, float 
     engine::mesh::CylinderDef def{.radiusM = radiusM, .lengthM = thicknessM, .segments = 10, .axis = engine::mesh::Axis::Z,
                                   .centreM = centreM + glm::vec3(0.0f, 0.0f, thicknessM * 0.5f),
                                   .sideColour = colour, .capColour = colour};
-    engine::mesh::append(mesh, engine::mesh::cylinder(def), at);
+    appendPart(mesh, engine::mesh::cylinder(def), at);
 }
 
 }  // namespace game::shapes

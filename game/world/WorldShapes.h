@@ -17,6 +17,10 @@ glm::vec4 shade(const glm::vec4& c, float factor);
 // Position plus a turn about the vertical axis, in degrees (0 faces +Z).
 glm::mat4 frame(glm::vec3 positionM, float headingDegrees, float scale = 1.0f);
 
+// Adds `part` placed by `at` (a turn, a move and an even scale: no mirroring). Grows the
+// mesh geometrically, so a city of many small parts is built in linear time.
+void appendPart(engine::MeshData& mesh, const engine::MeshData& part, const glm::mat4& at);
+
 // A quad from four corners, counter-clockwise seen from its front.
 void quad(engine::MeshData& mesh, const glm::mat4& at, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
           const glm::vec4& colour);
