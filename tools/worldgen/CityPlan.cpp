@@ -154,10 +154,14 @@ void CityPlan::blocks(game::WorldAsset& world, Rng& rng,
             b.street[2] = streetAlong(false, z1, x0, x1);
             b.street[3] = streetAlong(true, x0, z0, z1);
             b.outer = x0 < min_.x - kEps || x1 > max_.x + kEps || z0 < min_.y - kEps || z1 > max_.y + kEps;
-            // The kerb line: where the road ends on each side with a street. A street that only
-            // touches a corner (it ends there) still keeps the block off its junction.
-            const bool touch[4] = {streetTouches(false, z0, x0, x1), streetTouches(true, x1, z0, z1),
-                                   streetTouches(false, z1, x0, x1), streetTouches(true, x0, z0, z1)};
+            // The kerb line: where the road ends on each side with a street. A street that ends
+            // at a corner of the block keeps it off that junction too, unless a street along the
+            // next side already does (the far side of a T keeps its pavement unbroken).
+            const bool touches[4] = {streetTouches(false, z0, x0, x1), streetTouches(true, x1, z0, z1),
+                                     streetTouches(false, z1, x0, x1), streetTouches(true, x0, z0, z1)};
+            bool touch[4];
+            for (int side = 0; side < 4; ++side)
+                touch[side] = b.street[side] || (touches[side] && !b.street[(side + 1) % 4] && !b.street[(side + 3) % 4]);
             const glm::vec2 kerbMin{x0 + (touch[3] ? half : 0.0f), z0 + (touch[0] ? half : 0.0f)};
             const glm::vec2 kerbMax{x1 - (touch[1] ? half : 0.0f), z1 - (touch[2] ? half : 0.0f)};
             if (kerbMax.x - kerbMin.x < 2.0f * pave + 1.0f || kerbMax.y - kerbMin.y < 2.0f * pave + 1.0f) continue;

@@ -154,8 +154,9 @@ World portWorld() {
         if (b.index == 17) return fill::park(world, b, r, false);
         fill::warehouses(world, b, r, palette);
     });
+    // Booms out over the water.
     for (float x = -170.0f; x <= 170.0f; x += 68.0f)
-        w.props.push_back({game::PropKind::Crane, {x, 0.16f, quayZ + 7.0f}, 0.0f, 1.0f,
+        w.props.push_back({game::PropKind::Crane, {x, 0.16f, quayZ + 7.0f}, 180.0f, 1.0f,
                            x < 0 ? Color::rgba8(220, 160, 30) : Color::rgba8(200, 60, 40)});
     out.lanes = plan.lanes();
     const glm::vec2 lo = plan.extentMin() - glm::vec2(margin + 300.0f), hi = plan.extentMax() + glm::vec2(margin + 300.0f);
