@@ -280,17 +280,21 @@ void CityPlan::streetPieces(game::WorldAsset& world, Rng& rng) {
                 const glm::vec2 inward = s.northSouth ? glm::vec2(-side, 0) : glm::vec2(0, side);
                 const float lampHeading = headingOf(inward);
                 int n = 0;
+                std::vector<float> lampsAt;
                 for (float d = a + 8.0f; d <= b - 8.0f; d += style_.lampSpacingM, ++n) {
                     const glm::vec2 p = onStreet(d, side * kerbOffset);
                     if (inCarPark(p)) continue;
                     if (n % 2 == (side > 0 ? 0 : 1) || length < 30.0f) {
                         world.props.push_back({game::PropKind::Lamp, at3(p) + glm::vec3(0, 0.15f, 0), lampHeading});
+                        lampsAt.push_back(d);
                     }
                 }
                 if (style_.treeSpacingM > 0.0f) {
                     for (float d = a + 12.0f; d <= b - 12.0f; d += style_.treeSpacingM) {
                         const glm::vec2 p = onStreet(d, side * (half + 1.7f));
                         if (inCarPark(p)) continue;
+                        // A crown would swallow a lamp standing under it.
+                        if (std::any_of(lampsAt.begin(), lampsAt.end(), [d](float l) { return std::fabs(l - d) < 4.0f; })) continue;
                         world.props.push_back({game::PropKind::Tree, at3(p) + glm::vec3(0, 0.15f, 0), 0.0f,
                                                rng.range(0.8f, 1.1f), jitter(engine::Color::rgba8(78, 140, 58), rng, 0.15f)});
                     }
