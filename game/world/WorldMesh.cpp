@@ -1,0 +1,100 @@
+#include "game/world/WorldMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/world/PropMeshes.h"
+#include "game/world/WorldShapes.h"
+
+namespace game {
+
+namespace {
+
+using namespace shapes;
+
+glm::mat4 rectFrame(const GroundRect& r) { return frame({r.centreM.x, 0.0f, r.centreM.y}, r.headingDegrees); }
+
+// The ground in tiles, so no single triangle spans the whole map.
+void ground(engine::MeshData& m, const WorldAsset& world) {
+    const glm::vec4 colour = rgba(world.groundColour);
+    const glm::mat4 at = rectFrame(world.ground);
+    const glm::vec2 size = world.ground.sizeM;
+    const int nx = std::clamp(static_cast<int>(std::ceil(size.x / 100.0f)), 1, 64);
+    const int nz = std::clamp(static_cast<int>(std::ceil(size.y / 100.0f)), 1, 64);
+    const glm::vec2 tile{size.x / float(nx), size.y / float(nz)};
+    for (int i = 0; i < nx; ++i) {
+        for (int k = 0; k < nz; ++k) {
+            const glm::vec2 centre{-size.x * 0.5f + tile.x * (float(i) + 0.5f), -size.y * 0.5f + tile.y * (float(k) + 0.5f)};
+            // A faint checker breaks up the big flat field.
+            flat(m, at, centre, tile, layer::kGroundY, shade(colour, (i + k) % 2 ? 1.0f : 0.96f));
+        }
+    }
+}
+
+void slab(engine::MeshData& m, const Slab& s) {
+    const glm::mat4 at = rectFrame(s.rect);
+    // Down to the ground layer, so no gap shows under a kerb.
+    const float bottom = layer::kGroundY - 0.05f;
+    const float height = std::max(s.heightM, 0.01f);
+    const glm::vec4 top = rgba(s.colour), side = rgba(s.sideColour);
+    flat(m, at, {0.0f, 0.0f}, s.rect.sizeM, height, top);
+    engine::MeshData sides;
+    box(sides, glm::mat4(1.0f), {0.0f, (height + bottom) * 0.5f, 0.0f}, {s.rect.sizeM.x, height - bottom, s.rect.sizeM.y}, side);
+    // The box's top and bottom faces are the ones the flat top already covers or nobody sees:
+    // keep only its four sides.
+    engine::MeshData kept;
+    for (std::size_t t = 0; t + 2 < sides.indices.size(); t += 3) {
+        const engine::Vertex& v = sides.vertices[sides.indices[t]];
+        if (std::fabs(v.normal.y) > 0.5f) continue;
+        const auto base = static_cast<std::uint32_t>(kept.vertices.size());
+        for (int c = 0; c < 3; ++c) {
+            engine::Vertex corner = sides.vertices[sides.indices[t + c]];
+            corner.position = glm::vec3(at * glm::vec4(corner.position, 1.0f));
+            corner.normal = glm::normalize(glm::vec3(at * glm::vec4(corner.normal, 0.0f)));
+            kept.vertices.push_back(corner);
+            kept.indices.push_back(base + static_cast<std::uint32_t>(c));
+        }
+    }
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), kept.vertices.begin(), kept.vertices.end());
+    for (std::uint32_t i : kept.indices) m.indices.push_back(base + i);
+}
+
+}  // namespace
+
+WorldMeshes buildWorldMeshes(const WorldAsset& world) {
+    WorldMeshes out;
+    engine::MeshData& m = out.solid;
+    ground(m, world);
+    for (const GroundRect& water : world.water) {
+        flat(m, rectFrame(water), {0, 0}, water.sizeM, layer::kWaterY, {0.16f, 0.36f, 0.52f, 1.0f});
+        // Quay walls face the water from every side, down from the ground to below its surface.
+        const glm::mat4 at = rectFrame(water);
+        const glm::vec2 h = water.sizeM * 0.5f;
+        const float top = layer::kGroundY, bottom = layer::kWaterY - 0.5f;
+        const glm::vec4 wall{0.45f, 0.44f, 0.42f, 1.0f};
+        quad(m, at, {-h.x, bottom, h.y}, {-h.x, top, h.y}, {h.x, top, h.y}, {h.x, bottom, h.y}, wall);
+        quad(m, at, {h.x, bottom, -h.y}, {h.x, top, -h.y}, {-h.x, top, -h.y}, {-h.x, bottom, -h.y}, wall);
+        quad(m, at, {h.x, bottom, h.y}, {h.x, top, h.y}, {h.x, top, -h.y}, {h.x, bottom, -h.y}, shade(wall, 0.9f));
+        quad(m, at, {-h.x, bottom, -h.y}, {-h.x, top, -h.y}, {-h.x, top, h.y}, {-h.x, bottom, h.y}, shade(wall, 0.9f));
+    }
+    for (const RoadPiece& road : world.roads) flat(m, rectFrame(road.rect), {0, 0}, road.rect.sizeM, layer::kRoadY, rgba(road.colour));
+    for (const Marking& mark : world.markings)
+        flat(m, rectFrame(mark.rect), {0, 0}, mark.rect.sizeM, layer::kMarkingY, rgba(mark.colour));
+    for (const Slab& s : world.slabs) slab(m, s);
+    for (const Building& b : world.buildings) appendBuilding(m, b);
+    for (const Prop& p : world.props) appendProp(m, out.glow, p);
+    for (const LightPost& l : world.lights) appendLightPost(m, l);
+    return out;
+}
+
+engine::MeshData litLampMesh(LampColour colour) {
+    const glm::vec4 tint[3] = {{1.0f, 0.15f, 0.1f, 1.0f}, {1.0f, 0.7f, 0.1f, 1.0f}, {0.2f, 1.0f, 0.45f, 1.0f}};
+    const int index = static_cast<int>(colour);
+    engine::MeshData m;
+    // Just in front of the unlit lamp, and a touch wider, so it covers it without sharing its plane.
+    disc(m, glm::mat4(1.0f), lampCentre(index) + glm::vec3(0, 0, 0.005f), 0.14f, 0.03f, tint[index]);
+    return m;
+}
+
+}  // namespace game

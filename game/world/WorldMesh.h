@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/MeshData.h"
+#include "game/world/WorldAsset.h"
+
+namespace game {
+
+// Heights of the layers of a world, so nothing lies in the same plane as something else.
+namespace layer {
+inline constexpr float kGroundY = -0.1f;
+inline constexpr float kWaterY = -1.2f;
+inline constexpr float kRoadY = 0.0f;
+inline constexpr float kMarkingY = 0.03f;
+}  // namespace layer
+
+// The static look of a world, merged by material: everything lit and vertex-coloured in one
+// mesh, and the lamps that glow in another. Two meshes, two draw calls, however big the city.
+struct WorldMeshes {
+    engine::MeshData solid;
+    engine::MeshData glow;
+};
+
+WorldMeshes buildWorldMeshes(const WorldAsset& world);
+
+enum class LampColour { Red = 0, Amber = 1, Green = 2 };
+
+// The lit lamp of one colour in a light post's own coordinates: the post's colour objects
+// carry it, so only the colour shown glows.
+engine::MeshData litLampMesh(LampColour colour);
+
+}  // namespace game
