@@ -9,6 +9,7 @@
 #include "game/garage/GarageModule.h"
 #include "game/menu/MenuModule.h"
 #include "game/assets/AssetTypes.h"
+#include "game/world/WorldTypes.h"
 #include "game/text/LocalizationService.h"
 #include "game/text/TextModule.h"
 
@@ -38,6 +39,7 @@ void setUpTextAutomation(engine::Application& app) {
 void setUpGame(engine::Application& app) {
     RegisterTextModule(app.runtime(), std::getenv);
     registerAssetTypes(app.runtime().types());
+    registerWorldTypes(app.runtime().types());
     RegisterMenuModule(app.runtime());
     RegisterGarageModule(app.runtime());
     RegisterFlowModule(app.runtime());
