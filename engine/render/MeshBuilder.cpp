@@ -97,7 +97,10 @@ void append(MeshData& into, const MeshData& part, const glm::mat4& transform) {
     auto base = static_cast<std::uint32_t>(into.vertices.size());
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-    into.vertices.reserve(into.vertices.size() + part.vertices.size());
+    // Grow geometrically: a mesh assembled from thousands of parts would otherwise be copied
+    // whole on every append.
+    std::size_t needed = into.vertices.size() + part.vertices.size();
+    if (needed > into.vertices.capacity()) into.vertices.reserve(std::max(needed, into.vertices.capacity() * 2));
     for (const Vertex& v : part.vertices) {
         glm::vec3 normal = normalMatrix * v.normal;
         float length = glm::length(normal);
