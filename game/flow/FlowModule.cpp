@@ -3,11 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
+#include "game/flow/CheckpointData.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/InstantiateManager.h"
+#include "game/flow/LevelData.h"
 #include "game/flow/LevelListCell.h"
 #include "game/flow/LevelListScreen.h"
 #include "game/flow/MenuReturn.h"
 #include "game/flow/PersistentData.h"
+#include "game/flow/PlayerCars.h"
 
 namespace game {
 
@@ -40,6 +44,10 @@ void RegisterFlowModule(engine::Runtime& runtime) {
     LevelListCell::Register(types);
     LevelListScreen::Register(types);
     MenuReturn::Register(types);
+    LevelData::Register(types);
+    CheckpointData::Register(types);
+    PlayerCars::Register(types);
+    InstantiateManager::Register(types);
     runtime.state().add("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
     runtime.state().add("persistentData", persistentDataState);
 }
