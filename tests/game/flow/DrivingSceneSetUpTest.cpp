@@ -35,6 +35,7 @@ TEST_F(DrivingSceneSetUpTest, TheControlsDriveTheOwnedCarOffTheDriftStart) {
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->target.get(), &carObject());
     EXPECT_FALSE(active("Controls/ResetCar"));  // only Checkpoint shows it
+    EXPECT_FALSE(active("Traffic"));            // no traffic on the drift lot
 
     runSeconds(2.0);  // settles on its wheels
     const glm::vec3 rest = carObject().transform().position();
@@ -50,6 +51,22 @@ TEST_F(DrivingSceneSetUpTest, TheControlsDriveTheOwnedCarOffTheDriftStart) {
     const glm::vec3 moved = carObject().transform().position() - rest;
     EXPECT_LT(moved.z, -8.0f);  // the drift start faces south
     EXPECT_NEAR(moved.x, 0.0f, 0.5f);
+}
+
+TEST_F(DrivingSceneSetUpTest, FreeStandsTheCarOnTheTownsRoadWithTheTrafficRunning) {
+    drivingMode = GameMode::GameType::Free;
+    startDriving();
+    InstantiateManager& m = setUp();
+    ASSERT_TRUE(m.world && m.car);
+    ASSERT_GE(m.freeStartIndex, 0);
+    EXPECT_TRUE(active("Traffic"));
+    EXPECT_FALSE(active("Controls/ResetCar"));
+    runSeconds(2.0);
+    const glm::vec3 rest = carObject().transform().position();
+    EXPECT_NEAR(rest.x, m.carPos.x, 0.3f);
+    EXPECT_NEAR(rest.z, m.carPos.z, 0.3f);
+    EXPECT_GT(rest.y, 0.2f);  // on its wheels on the road at y = 0, not through it
+    EXPECT_LT(rest.y, 0.6f);
 }
 
 TEST_F(DrivingSceneSetUpTest, TheOwnedCarIsTheOneOfTheCatalogueIndex) {
