@@ -35,6 +35,20 @@ nlohmann::ordered_json persistentDataState() {
             {"isRemovedAds", d->isRemovedAds},
             {"is3x", d->is3x}};
 }
+
+nlohmann::ordered_json levelSetUpState() {
+    InstantiateManager* m = InstantiateManager::instance.get();
+    if (!m) return nullptr;
+    return {{"careerLevelIndex", m->careerLevelIndex},
+            {"checkpointLevelIndex", m->checkpointLevelIndex},
+            {"freeStartIndex", m->freeStartIndex},
+            {"levelBonus", m->levelBonus},
+            {"cpLevelTime", m->cpLevelTime},
+            {"cpCount", m->GetCpCount()},
+            {"world", m->world ? nlohmann::ordered_json(m->world->name) : nullptr},
+            {"finish", static_cast<bool>(m->finish)},
+            {"cpIcon", static_cast<bool>(m->cpIcon)}};
+}
 }  // namespace
 
 void RegisterFlowModule(engine::Runtime& runtime) {
@@ -50,6 +64,7 @@ void RegisterFlowModule(engine::Runtime& runtime) {
     InstantiateManager::Register(types);
     runtime.state().add("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
     runtime.state().add("persistentData", persistentDataState);
+    runtime.state().add("levelSetUp", levelSetUpState);
 }
 
 }  // namespace game
