@@ -3,11 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
+#include "game/flow/CheckpointData.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/InstantiateManager.h"
+#include "game/flow/LevelData.h"
 #include "game/flow/LevelListCell.h"
 #include "game/flow/LevelListScreen.h"
 #include "game/flow/MenuReturn.h"
 #include "game/flow/PersistentData.h"
+#include "game/flow/PlayerCars.h"
 
 namespace game {
 
@@ -31,6 +35,20 @@ nlohmann::ordered_json persistentDataState() {
             {"isRemovedAds", d->isRemovedAds},
             {"is3x", d->is3x}};
 }
+
+nlohmann::ordered_json levelSetUpState() {
+    InstantiateManager* m = InstantiateManager::instance.get();
+    if (!m) return nullptr;
+    return {{"careerLevelIndex", m->careerLevelIndex},
+            {"checkpointLevelIndex", m->checkpointLevelIndex},
+            {"freeStartIndex", m->freeStartIndex},
+            {"levelBonus", m->levelBonus},
+            {"cpLevelTime", m->cpLevelTime},
+            {"cpCount", m->GetCpCount()},
+            {"world", m->world ? nlohmann::ordered_json(m->world->name) : nullptr},
+            {"finish", static_cast<bool>(m->finish)},
+            {"cpIcon", static_cast<bool>(m->cpIcon)}};
+}
 }  // namespace
 
 void RegisterFlowModule(engine::Runtime& runtime) {
@@ -40,8 +58,13 @@ void RegisterFlowModule(engine::Runtime& runtime) {
     LevelListCell::Register(types);
     LevelListScreen::Register(types);
     MenuReturn::Register(types);
+    LevelData::Register(types);
+    CheckpointData::Register(types);
+    PlayerCars::Register(types);
+    InstantiateManager::Register(types);
     runtime.state().add("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
     runtime.state().add("persistentData", persistentDataState);
+    runtime.state().add("levelSetUp", levelSetUpState);
 }
 
 }  // namespace game

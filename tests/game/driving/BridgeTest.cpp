@@ -85,12 +85,14 @@ TEST_F(DrivingTest, SeparatePedalsReverseOnlyWithAControlKey) {
 TEST_F(DrivingTest, TheGasPedalDrivesTheCarForwardAlongItsHeading) {
     startDriving();
     const glm::vec3 start = car().transform().position();
+    const glm::vec3 heading = car().transform().forward();
     manager().Gas();
     runSeconds(3.0);
     EXPECT_GT(car().forwardSpeed(), 5.0f);
     const glm::vec3 moved = car().transform().position() - start;
-    EXPECT_GT(moved.z, 8.0f);
-    EXPECT_LT(std::abs(moved.x), 0.5f);
+    EXPECT_GT(glm::dot(moved, heading), 8.0f);
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), heading));
+    EXPECT_LT(std::abs(glm::dot(moved, side)), 0.5f);
 }
 
 TEST_F(DrivingTest, ResetsAreReArmedOneSecondAfterTheLastOne) {

@@ -11,6 +11,8 @@
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
+#include "game/flow/GameMode.h"
+#include "game/world/WorldTypes.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {
@@ -20,6 +22,8 @@ namespace game::testing {
 class DrivingTest : public GameTest {
 protected:
     engine::Input* input = nullptr;
+    // The mode the scene is built for: the drift lot is open tarmac with a fixed start.
+    GameMode::GameType drivingMode = GameMode::GameType::Drift;
 
     void SetUp() override {
         GameTest::SetUp();
@@ -28,6 +32,7 @@ protected:
     void TearDown() override {
         GameTest::TearDown();
         clearSharedValues();
+        GameMode::gameType = GameMode::GameType::Career;
     }
     static void clearSharedValues() {
         Steering::wheelAngle = 0.0f;
@@ -44,6 +49,8 @@ protected:
         engine::registerPhysicsTypes(runtime->types());
         engine::registerVehicleTypes(runtime->types());
         RegisterDrivingModule(*runtime);
+        registerWorldTypes(runtime->types());
+        GameMode::gameType = drivingMode;
         ASSERT_TRUE(runtime->loadSceneNow(1)) << runtime->lastSceneError();
         frame();
     }
