@@ -29,14 +29,14 @@ std::string quoted(std::string_view text) {
 
 enum class Kind { Flag, Text, Unsigned, Pixels, Level };
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;
     Kind kind;
     std::string_view valueName;
     std::string_view help;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDef kOptions[] = {
     {"--headless", Kind::Flag, "", "no window, no audio device; fixed 1/60 s frames, as fast as possible"},
     {"--data-dir", Kind::Text, "DIR", "folder for saved games and settings"},
     {"--content-dir", Kind::Text, "DIR", "folder of the game's content (default: "},
@@ -50,23 +50,23 @@ constexpr OptionSpec kOptions[] = {
     {"--help", Kind::Flag, "", "show this text and exit"},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+const OptionDef* findOption(std::string_view name) {
+    for (const OptionDef& option : kOptions) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
 
 // Stores one option's value; returns an error message or an empty string.
-std::string apply(const OptionSpec& spec, std::string_view value, AppOptions& options) {
-    std::string_view name = spec.name;
-    switch (spec.kind) {
+std::string apply(const OptionDef& option, std::string_view value, AppOptions& options) {
+    std::string_view name = option.name;
+    switch (option.kind) {
         case Kind::Flag:
             if (name == "--headless") options.headless = true;
             else if (name == "--fullscreen") options.fullscreen = true;
             return {};
         case Kind::Text:
-            if (value.empty()) return std::string(name) + " needs a non-empty " + std::string(spec.valueName);
+            if (value.empty()) return std::string(name) + " needs a non-empty " + std::string(option.valueName);
             if (name == "--data-dir") options.dataDir = std::string(value);
             else if (name == "--content-dir") options.contentDir = std::string(value);
             else if (name == "--script") options.scriptPath = std::string(value);
@@ -99,17 +99,17 @@ std::string apply(const OptionSpec& spec, std::string_view value, AppOptions& op
 
 std::string usageText(std::string_view defaultContentDir) {
     std::string text = "Usage: game [options]\n\nOptions:\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) {
+    for (const OptionDef& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty()) {
             left += ' ';
-            left += spec.valueName;
+            left += option.valueName;
         }
         if (left.size() < 24) left.resize(24, ' ');
         else left += "  ";
         text += left;
-        text += spec.help;
-        if (spec.name == "--content-dir") {
+        text += option.help;
+        if (option.name == "--content-dir") {
             text += defaultContentDir;
             text += ')';
         }
@@ -136,11 +136,11 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args, std::
         if (arg.size() < 3 || arg.substr(0, 2) != "--") return fail("unexpected argument " + quoted(arg));
         std::size_t equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) return fail("unknown option " + quoted(name));
+        const OptionDef* option = findOption(name);
+        if (option == nullptr) return fail("unknown option " + quoted(name));
 
         std::string_view value;
-        if (spec->kind == Kind::Flag) {
+        if (option->kind == Kind::Flag) {
             if (equals != arg.npos) return fail(std::string(name) + " takes no value");
         } else if (equals != arg.npos) {
             value = arg.substr(equals + 1);
@@ -148,10 +148,10 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args, std::
             // "--width --height 9" means the width was forgotten, not that it is "--height".
             if (i + 1 >= args.size() || args[i + 1].substr(0, 2) == "--")
                 return fail(std::string(name) + " needs a value: " + std::string(name) + " " +
-                            std::string(spec->valueName));
+                            std::string(option->valueName));
             value = args[++i];
         }
-        if (std::string error = apply(*spec, value, out.options); !error.empty()) return fail(error);
+        if (std::string error = apply(*option, value, out.options); !error.empty()) return fail(error);
     }
     return out;
 }

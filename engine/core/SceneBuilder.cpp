@@ -23,8 +23,8 @@ bool SceneBuilder::buildScene(const Json& document) {
         return false;
     }
     runtime_.beginBatch();
-    for (const Json& spec : document["objects"]) {
-        if (Object* o = buildObject(spec, nullptr, 0)) roots_.push_back(o);
+    for (const Json& desc : document["objects"]) {
+        if (Object* o = buildObject(desc, nullptr, 0)) roots_.push_back(o);
     }
     resolveAll();
     runtime_.endBatch();
@@ -46,42 +46,42 @@ Object* SceneBuilder::buildTemplate(const Json& root, Object* parent, const glm:
     return object;
 }
 
-Object* SceneBuilder::buildObject(const Json& spec, Object* parent, int depth) {
+Object* SceneBuilder::buildObject(const Json& desc, Object* parent, int depth) {
     if (depth > kMaxDepth) {
         warn("", "objects nested too deeply; the rest is skipped");
         return nullptr;
     }
-    if (!spec.is_object()) {
+    if (!desc.is_object()) {
         warn("", "an object entry is not a JSON object; skipped");
         return nullptr;
     }
-    if (spec.contains("template")) return buildTemplateInstance(spec, parent, depth);
+    if (desc.contains("template")) return buildTemplateInstance(desc, parent, depth);
 
-    std::string name = spec.value("name", std::string("Object"));
-    if (spec.contains("name") && !spec["name"].is_string()) warn(name, "name: expected a string");
+    std::string name = desc.value("name", std::string("Object"));
+    if (desc.contains("name") && !desc["name"].is_string()) warn(name, "name: expected a string");
     Object& object = runtime_.createObject(name, parent);
     std::string where = runtime_.pathOf(object);
-    applyObjectFields(object, spec);
+    applyObjectFields(object, desc);
 
-    if (spec.contains("components")) {
-        if (!spec["components"].is_array()) {
+    if (desc.contains("components")) {
+        if (!desc["components"].is_array()) {
             warn(where, "components: expected an array");
         } else {
-            for (const Json& c : spec["components"]) addComponent(object, c, where);
+            for (const Json& c : desc["components"]) addComponent(object, c, where);
         }
     }
-    if (spec.contains("children")) {
-        if (!spec["children"].is_array()) {
+    if (desc.contains("children")) {
+        if (!desc["children"].is_array()) {
             warn(where, "children: expected an array");
         } else {
-            for (const Json& child : spec["children"]) buildObject(child, &object, depth + 1);
+            for (const Json& child : desc["children"]) buildObject(child, &object, depth + 1);
         }
     }
     return &object;
 }
 
-Object* SceneBuilder::buildTemplateInstance(const Json& spec, Object* parent, int depth) {
-    const Json& path = spec["template"];
+Object* SceneBuilder::buildTemplateInstance(const Json& desc, Object* parent, int depth) {
+    const Json& path = desc["template"];
     if (!path.is_string()) {
         warn("", "template: expected a path");
         return nullptr;
@@ -104,47 +104,47 @@ Object* SceneBuilder::buildTemplateInstance(const Json& spec, Object* parent, in
     inner.resolveAll();
     inner.runtime_.endBatch();
     if (!object) return nullptr;
-    applyObjectFields(*object, spec);
+    applyObjectFields(*object, desc);
     return object;
 }
 
-void SceneBuilder::applyObjectFields(Object& object, const Json& spec) {
+void SceneBuilder::applyObjectFields(Object& object, const Json& desc) {
     std::string where = runtime_.pathOf(object);
-    if (spec.contains("name") && spec["name"].is_string()) object.name = spec["name"].get<std::string>();
-    if (spec.contains("tag")) {
-        if (spec["tag"].is_string()) object.tag = spec["tag"].get<std::string>();
+    if (desc.contains("name") && desc["name"].is_string()) object.name = desc["name"].get<std::string>();
+    if (desc.contains("tag")) {
+        if (desc["tag"].is_string()) object.tag = desc["tag"].get<std::string>();
         else warn(where, "tag: expected a string");
     }
-    if (spec.contains("layer")) {
-        if (spec["layer"].is_number_integer()) object.layer = spec["layer"].get<int>();
+    if (desc.contains("layer")) {
+        if (desc["layer"].is_number_integer()) object.layer = desc["layer"].get<int>();
         else warn(where, "layer: expected a whole number");
     }
-    if (spec.contains("id")) {
-        if (spec["id"].is_string()) ids_[spec["id"].get<std::string>()] = &object;
+    if (desc.contains("id")) {
+        if (desc["id"].is_string()) ids_[desc["id"].get<std::string>()] = &object;
         else warn(where, "id: expected a string");
     }
-    if (spec.contains("active")) {
-        if (spec["active"].is_boolean()) object.setActive(spec["active"].get<bool>());
+    if (desc.contains("active")) {
+        if (desc["active"].is_boolean()) object.setActive(desc["active"].get<bool>());
         else warn(where, "active: expected true or false");
     }
     Transform& t = object.transform();
-    if (spec.contains("position")) {
-        if (auto e = FieldCodec<glm::vec3>::read(spec["position"], t.localPosition, *this)) warn(where, "position: " + *e);
+    if (desc.contains("position")) {
+        if (auto e = FieldCodec<glm::vec3>::read(desc["position"], t.localPosition, *this)) warn(where, "position: " + *e);
     }
-    if (spec.contains("rotation")) {
-        if (auto e = FieldCodec<glm::quat>::read(spec["rotation"], t.localRotation, *this)) warn(where, "rotation: " + *e);
+    if (desc.contains("rotation")) {
+        if (auto e = FieldCodec<glm::quat>::read(desc["rotation"], t.localRotation, *this)) warn(where, "rotation: " + *e);
     }
-    if (spec.contains("scale")) {
-        if (auto e = FieldCodec<glm::vec3>::read(spec["scale"], t.localScale, *this)) warn(where, "scale: " + *e);
+    if (desc.contains("scale")) {
+        if (auto e = FieldCodec<glm::vec3>::read(desc["scale"], t.localScale, *this)) warn(where, "scale: " + *e);
     }
 }
 
-void SceneBuilder::addComponent(Object& object, const Json& spec, const std::string& where) {
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+void SceneBuilder::addComponent(Object& object, const Json& desc, const std::string& where) {
+    if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
         warn(where, "a component entry has no \"type\"; skipped");
         return;
     }
-    std::string typeName = spec["type"].get<std::string>();
+    std::string typeName = desc["type"].get<std::string>();
     const TypeInfo* info = runtime_.types().find(typeName);
     if (!info || !info->createComponent) {
         warn(where, "unknown component \"" + typeName + "\"; skipped");
@@ -152,7 +152,7 @@ void SceneBuilder::addComponent(Object& object, const Json& spec, const std::str
     }
     Component& component = object.attach(info->createComponent());
     void* target = info->componentPointer(component);
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
         if (key == "enabled") {

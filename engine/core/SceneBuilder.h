@@ -47,10 +47,10 @@ private:
         std::string where;
     };
 
-    Object* buildObject(const Json& spec, Object* parent, int depth);
-    Object* buildTemplateInstance(const Json& spec, Object* parent, int depth);
-    void applyObjectFields(Object& object, const Json& spec);
-    void addComponent(Object& object, const Json& spec, const std::string& where);
+    Object* buildObject(const Json& desc, Object* parent, int depth);
+    Object* buildTemplateInstance(const Json& desc, Object* parent, int depth);
+    void applyObjectFields(Object& object, const Json& desc);
+    void addComponent(Object& object, const Json& desc, const std::string& where);
     Object* resolve(const std::string& reference) const;
     void resolveAll();
     void warn(const std::string& where, const std::string& message);
