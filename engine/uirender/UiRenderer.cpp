@@ -1,5 +1,6 @@
 #include "engine/uirender/UiRenderer.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,18 @@ VerticalAlign verticalOf(TextAlignment a) {
         default:
             return VerticalAlign::Bottom;
     }
+}
+
+// A glyph's corners in layout pixels and in its atlas page, top-left first, clockwise.
+struct GlyphCorners {
+    std::array<glm::vec2, 4> layout;
+    std::array<glm::vec2, 4> uv;
+};
+
+GlyphCorners cornersOf(const GlyphQuad& g) {
+    const TextRect& r = g.screen;
+    return {{glm::vec2{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
+            {glm::vec2{g.uv.u0, g.uv.v0}, {g.uv.u1, g.uv.v0}, {g.uv.u1, g.uv.v1}, {g.uv.u0, g.uv.v1}}};
 }
 
 int roundedSize(float pixels) { return std::max(1, static_cast<int>(std::lround(pixels))); }
@@ -116,11 +129,9 @@ void UiRenderer::drawText(Renderer& renderer, const UiTextItem& item, float heig
         if (g.page < 0 || g.page >= static_cast<int>(pages_.size())) continue;
         OverlayQuad quad;
         quad.freeForm = true;
-        const glm::vec2 local[4] = {{g.screen.x, g.screen.y},
-                                    {g.screen.x + g.screen.width, g.screen.y},
-                                    {g.screen.x + g.screen.width, g.screen.y + g.screen.height},
-                                    {g.screen.x, g.screen.y + g.screen.height}};
-        const glm::vec2 uv[4] = {{g.uv.u0, g.uv.v0}, {g.uv.u1, g.uv.v0}, {g.uv.u1, g.uv.v1}, {g.uv.u0, g.uv.v1}};
+        GlyphCorners corners = cornersOf(g);
+        const auto& local = corners.layout;
+        const auto& uv = corners.uv;
         for (int i = 0; i < 4; ++i) {
             quad.cornersPx[i] = topLeft + xAxis * local[i].x + yAxis * local[i].y;
             quad.cornerUvs[i] = uv[i];
@@ -160,11 +171,9 @@ void UiRenderer::drawWorldText(Renderer& renderer, const WorldTextItem& item, co
         if (g.page < 0 || g.page >= static_cast<int>(pages_.size())) continue;
         OverlayQuad quad;
         quad.freeForm = true;
-        const glm::vec2 local[4] = {{g.screen.x, g.screen.y},
-                                    {g.screen.x + g.screen.width, g.screen.y},
-                                    {g.screen.x + g.screen.width, g.screen.y + g.screen.height},
-                                    {g.screen.x, g.screen.y + g.screen.height}};
-        const glm::vec2 uv[4] = {{g.uv.u0, g.uv.v0}, {g.uv.u1, g.uv.v0}, {g.uv.u1, g.uv.v1}, {g.uv.u0, g.uv.v1}};
+        GlyphCorners corners = cornersOf(g);
+        const auto& local = corners.layout;
+        const auto& uv = corners.uv;
         bool visible = true;
         for (int i = 0; i < 4 && visible; ++i) {
             visible = toScreen(local[i], quad.cornersPx[i]);
