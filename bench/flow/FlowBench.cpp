@@ -1,6 +1,6 @@
 // The menu's two budgets, headless and without drawing: from nothing to an interactive menu
 // (< 0.5 s) and from a mode button to the driving scene on show (< 0.2 s), the second with every
-// record written and flushed on the way.
+// record written and flushed on the way and the drift world and the car built.
 
 #include <benchmark/benchmark.h>
 
@@ -14,16 +14,23 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/traffic/TrafficTypes.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/render/ShapeMesh.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/assets/AssetTypes.h"
+#include "game/driving/DrivingModule.h"
 #include "game/flow/FlowModule.h"
 #include "game/flow/GameMode.h"
 #include "game/garage/GarageModule.h"
 #include "game/menu/MenuModule.h"
 #include "game/text/TextModule.h"
+#include "game/world/WorldTypes.h"
 
 namespace {
 
@@ -31,6 +38,9 @@ struct Game {
     std::filesystem::path dataDirectory;
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
+    // Meshes are generated and handed to a renderer that keeps no pictures: the CPU side of a
+    // headless load, without the software GL upload.
+    engine::NullRenderer renderer;
     std::unique_ptr<engine::Runtime> runtime;
 
     explicit Game(const std::string& name) {
@@ -56,6 +66,11 @@ struct Game {
         runtime->addSystem(std::make_unique<engine::Input>());
         runtime->addSystem(std::make_unique<engine::UiSystem>()).setScreenSize({1280.0f, 720.0f});
         engine::registerUiTypes(runtime->types());
+        runtime->addSystem(std::make_unique<engine::PhysicsSystem>());
+        engine::registerPhysicsTypes(runtime->types());
+        engine::registerVehicleTypes(runtime->types());
+        engine::registerTrafficTypes(runtime->types());
+        runtime->addSystem(std::make_unique<engine::RenderSystem>(renderer)).setDrawing(false);
         engine::registerRenderTypes(runtime->types());
         engine::registerShapeMeshType(runtime->types());
         runtime->addSystem(std::make_unique<engine::TweenDriver>());
@@ -67,6 +82,9 @@ struct Game {
         game::RegisterMenuModule(*runtime);
         game::RegisterGarageModule(*runtime);
         game::RegisterFlowModule(*runtime);
+        game::registerAssetTypes(runtime->types());
+        game::registerWorldTypes(runtime->types());
+        game::RegisterDrivingModule(*runtime);
     }
     void frame() { runtime->frame(1.0f / 60.0f); }
 };
