@@ -1,6 +1,8 @@
 #include "game/driving/VehicleVisualEffects.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/driving/CarUpgrades.h"
+#include "game/flow/PersistentData.h"
 
 namespace game {
 
@@ -12,6 +14,25 @@ void VehicleVisualEffects::Register(engine::TypeRegistry& types) {
 
 void VehicleVisualEffects::awake() {
     if (!instance) instance = engine::Handle<VehicleVisualEffects>(this);
+}
+
+}  // namespace game
+
+namespace game {
+
+void VehicleVisualEffects::onEnable() {
+    auto* vehicle = object().getComponent<engine::VehicleController>();
+    if (!vehicle) vehicle = object().getComponentInChildren<engine::VehicleController>();
+    m_vehicle = engine::Handle<engine::VehicleController>(vehicle);
+}
+
+void VehicleVisualEffects::start() {
+    // start runs once per component, which is what keeps the upgrades from stacking.
+    PersistentData* data = PersistentData::instance.get();
+    engine::VehicleController* vehicle = m_vehicle.get();
+    if (!data || !vehicle) return;
+    vehicle->tuning = applyUpgrades(
+        vehicle->tuning, {data->isEngineUpgraded, data->isBrakeUpgraded, data->isHandlingUpgraded});
 }
 
 }  // namespace game

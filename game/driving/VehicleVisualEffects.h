@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "engine/vehicle/VehicleController.h"
 
 namespace engine {
 class TypeRegistry;
@@ -11,8 +12,9 @@ class TypeRegistry;
 namespace game {
 
 // The car's visual extras as far as the controls need them: the two indicator lamps the turn
-// signals blink. The first one created is the instance (the player's car); brake lights and
-// the interior join this class later.
+// signals blink. The first one created is the instance (the player's car). When it starts it
+// raises the car's tuning for the garage upgrades, once in the component's life, so a car that
+// is disabled and enabled again keeps the values it drove with.
 class VehicleVisualEffects : public engine::Component {
 public:
     static inline engine::Handle<VehicleVisualEffects> instance;
@@ -20,10 +22,15 @@ public:
     engine::Handle<engine::Object> signalRight;
     engine::Handle<engine::Object> signalLeft;
 
+    // The vehicle controller of the same car, taken when the component is enabled.
+    engine::Handle<engine::VehicleController> m_vehicle;
+
     static void Register(engine::TypeRegistry& types);
 
 protected:
     void awake() override;
+    void onEnable() override;
+    void start() override;
 };
 
 }  // namespace game
