@@ -41,6 +41,10 @@ protected:
         ArrowControl::left = ArrowControl::left2 = ArrowControl::right = ArrowControl::right2 = false;
     }
 
+    // Runs once the runtime exists and before the driving scene loads: the place for what the
+    // menu would have left behind, like the carried record.
+    virtual void beforeSceneLoad() {}
+
     void startDriving(int control = 0, glm::vec2 screenPixels = {1920.0f, 1080.0f}) {
         store->setInt("control", control);
         makeRuntime(screenPixels);
@@ -51,6 +55,7 @@ protected:
         RegisterDrivingModule(*runtime);
         registerWorldTypes(runtime->types());
         GameMode::gameType = drivingMode;
+        beforeSceneLoad();
         ASSERT_TRUE(runtime->loadSceneNow(1)) << runtime->lastSceneError();
         frame();
     }
