@@ -4,14 +4,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
-#include "game/driving/DrivingModule.h"
-#include "game/flow/FlowModule.h"
-#include "game/garage/GarageModule.h"
-#include "game/menu/MenuModule.h"
-#include "game/assets/AssetTypes.h"
-#include "game/world/WorldTypes.h"
+#include "game/GameModules.h"
 #include "game/text/LocalizationService.h"
-#include "game/text/TextModule.h"
 
 namespace game {
 
@@ -37,13 +31,7 @@ void setUpTextAutomation(engine::Application& app) {
 }  // namespace
 
 void setUpGame(engine::Application& app) {
-    RegisterTextModule(app.runtime(), std::getenv);
-    registerAssetTypes(app.runtime().types());
-    registerWorldTypes(app.runtime().types());
-    RegisterMenuModule(app.runtime());
-    RegisterGarageModule(app.runtime());
-    RegisterFlowModule(app.runtime());
-    RegisterDrivingModule(app.runtime());
+    RegisterGameModules(app.runtime(), std::getenv);
     setUpTextAutomation(app);
 }
 

@@ -23,14 +23,8 @@
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
-#include "game/assets/AssetTypes.h"
-#include "game/driving/DrivingModule.h"
-#include "game/flow/FlowModule.h"
+#include "game/GameModules.h"
 #include "game/flow/GameMode.h"
-#include "game/garage/GarageModule.h"
-#include "game/menu/MenuModule.h"
-#include "game/text/TextModule.h"
-#include "game/world/WorldTypes.h"
 
 namespace {
 
@@ -78,13 +72,7 @@ struct Game {
         audio.device.backend = engine::AudioBackend::Null;
         runtime->addSystem(std::make_unique<engine::AudioSystem>(*runtime, audio));
         engine::registerAudioTypes(runtime->types());
-        game::RegisterTextModule(*runtime, [](const char*) -> const char* { return nullptr; });
-        game::RegisterMenuModule(*runtime);
-        game::RegisterGarageModule(*runtime);
-        game::RegisterFlowModule(*runtime);
-        game::registerAssetTypes(runtime->types());
-        game::registerWorldTypes(runtime->types());
-        game::RegisterDrivingModule(*runtime);
+        game::RegisterGameModules(*runtime, [](const char*) -> const char* { return nullptr; });
     }
     void frame() { runtime->frame(1.0f / 60.0f); }
 };
