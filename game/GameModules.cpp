@@ -6,6 +6,7 @@
 #include "game/flow/FlowModule.h"
 #include "game/garage/GarageModule.h"
 #include "game/menu/MenuModule.h"
+#include "game/rules/RulesModule.h"
 #include "game/text/TextModule.h"
 #include "game/world/WorldTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterGameModules(engine::Runtime& runtime, const std::function<const cha
     RegisterGarageModule(runtime);
     RegisterFlowModule(runtime);
     RegisterDrivingModule(runtime);
+    RegisterRulesModule(runtime);
 }
 
 }  // namespace game

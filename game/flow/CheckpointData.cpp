@@ -23,7 +23,8 @@ FieldError FieldCodec<game::CheckpointLevels>::read(const Json& j, game::Checkpo
     if (auto e = readMember(j, "levelBonus", out.levelBonus, ctx)) return e;
     if (auto e = readMember(j, "carPosition", out.carPosition, ctx)) return e;
     if (auto e = readMember(j, "cpPositions", out.cpPositions, ctx)) return e;
-    return readMember(j, "levelPrefab", out.levelPrefab, ctx);
+    if (auto e = readMember(j, "levelPrefab", out.levelPrefab, ctx)) return e;
+    return readMember(j, "route", out.route, ctx);
 }
 
 Json FieldCodec<game::CheckpointLevels>::write(const game::CheckpointLevels& l) {
@@ -32,7 +33,8 @@ Json FieldCodec<game::CheckpointLevels>::write(const game::CheckpointLevels& l) 
             {"levelBonus", l.levelBonus},
             {"carPosition", FieldCodec<game::Placement>::write(l.carPosition)},
             {"cpPositions", FieldCodec<std::vector<game::Placement>>::write(l.cpPositions)},
-            {"levelPrefab", FieldCodec<std::shared_ptr<Template>>::write(l.levelPrefab)}};
+            {"levelPrefab", FieldCodec<std::shared_ptr<Template>>::write(l.levelPrefab)},
+            {"route", FieldCodec<std::vector<glm::vec3>>::write(l.route)}};
 }
 
 }  // namespace engine

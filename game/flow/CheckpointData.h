@@ -23,6 +23,9 @@ struct CheckpointLevels {
     Placement carPosition;
     std::vector<Placement> cpPositions;
     std::shared_ptr<engine::Template> levelPrefab;
+    // The way a good driver takes through the checkpoints, as road points in driving order
+    // (y is ignored); read by the autopilot and the content checker, never by the rules.
+    std::vector<glm::vec3> route;
 };
 
 // The checkpoint levels ("assets/CheckpointData.json"); level n (from 1) is cpLevels[n - 1].

@@ -42,7 +42,8 @@ FieldError FieldCodec<game::Levels>::read(const Json& j, game::Levels& out, Read
     if (auto e = readMember(j, "carPosition", out.carPosition, ctx)) return e;
     if (auto e = readMember(j, "finishPos", out.finishPos, ctx)) return e;
     if (auto e = readMember(j, "levelPrefab", out.levelPrefab, ctx)) return e;
-    return readMember(j, "levelCars", out.levelCars, ctx);
+    if (auto e = readMember(j, "levelCars", out.levelCars, ctx)) return e;
+    return readMember(j, "route", out.route, ctx);
 }
 
 Json FieldCodec<game::Levels>::write(const game::Levels& l) {
@@ -51,7 +52,8 @@ Json FieldCodec<game::Levels>::write(const game::Levels& l) {
             {"carPosition", FieldCodec<game::Placement>::write(l.carPosition)},
             {"finishPos", FieldCodec<game::Placement>::write(l.finishPos)},
             {"levelPrefab", FieldCodec<std::shared_ptr<Template>>::write(l.levelPrefab)},
-            {"levelCars", FieldCodec<std::vector<game::LevelCar>>::write(l.levelCars)}};
+            {"levelCars", FieldCodec<std::vector<game::LevelCar>>::write(l.levelCars)},
+            {"route", FieldCodec<std::vector<glm::vec3>>::write(l.route)}};
 }
 
 }  // namespace engine

@@ -38,6 +38,9 @@ struct Levels {
     Placement finishPos;
     std::shared_ptr<engine::Template> levelPrefab;  // the level's sensors, signs and lights
     std::vector<LevelCar> levelCars;
+    // The way a good driver takes from the start to the bay, as road points in driving order
+    // (y is ignored). Nothing in the rules reads it; the autopilot and the content checker do.
+    std::vector<glm::vec3> route;
 };
 
 // The career levels ("assets/LevelData.json"); level n (from 1) is levels[n - 1].
