@@ -94,7 +94,11 @@ void GameUIManager::Register(engine::TypeRegistry& types) {
         .operation("SetSound", &GameUIManager::SetSound)
         .operation("SetController", &GameUIManager::SetController)
         .operation("Pause", &GameUIManager::Pause)
-        .operation("Resume", &GameUIManager::Resume);
+        .operation("Resume", &GameUIManager::Resume)
+        .operation("MainMenu", &GameUIManager::MainMenu)
+        .operation("Restart", &GameUIManager::Restart)
+        .operation("NextLevelCareer", &GameUIManager::NextLevelCareer)
+        .operation("NextLevelCp", &GameUIManager::NextLevelCp);
 }
 
 void GameUIManager::awake() {
@@ -315,7 +319,7 @@ void GameUIManager::MoveRightLeftOff() {
     movePromptY(moveRightLeftRect, kPromptHiddenY);
 }
 
-// ---- time, sound and panels
+// ---- time and sound
 
 void GameUIManager::NormalizeTime() {
     if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(false);
@@ -326,34 +330,6 @@ void GameUIManager::SetSound() {
     const auto* store = runtime().service<engine::SettingsStore>();
     const float volume = store ? store->getFloat("sound", 0.5f) : 0.5f;
     if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setListenerVolume(volume);
-}
-
-engine::Object* GameUIManager::panel(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= gameEndUI.size()) return nullptr;
-    return gameEndUI[static_cast<std::size_t>(index)].get();
-}
-
-void GameUIManager::Pause() {
-    engine::Object* pausePanel = panel(0);
-    if (!pausePanel) return;
-    pausePanel->setActive(true);
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
-    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(true);
-    runtime().time().timeScale = 0.0f;
-}
-
-void GameUIManager::Resume() {
-    engine::Object* pausePanel = panel(0);
-    if (!pausePanel || !(runtime().time().timeScale < 1.0f)) return;
-    pausePanel->setActive(false);
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(true);
-    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(false);
-    runtime().time().timeScale = 1.0f;
-}
-
-void GameUIManager::ShowGameEndMenu(int index) {
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
-    if (engine::Object* p = panel(index)) p->setActive(true);
 }
 
 }  // namespace game
