@@ -7,9 +7,11 @@
 #include "engine/core/Transform.h"
 #include "game/driving/ArrowControl.h"
 #include "game/driving/CarFollowCamera.h"
+#include "game/driving/CompleteAnimation.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
+#include "game/driving/TextAnim.h"
 #include "game/driving/TiltControl.h"
 #include "game/driving/VehicleAudio.h"
 #include "game/driving/VehicleStandardInput.h"
@@ -45,6 +47,8 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     DesktopControls::Register(types);
     WheelVisuals::Register(types);
     CarFollowCamera::Register(types);
+    CompleteAnimation::Register(types);
+    TextAnim::Register(types);
     runtime.state().add("car", carState);
     runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
     runtime.state().add("pedals", [] {

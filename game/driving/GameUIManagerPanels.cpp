@@ -3,8 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
-#include "engine/tween/TweenDriver.h"
-#include "engine/tween/TweenTargets.h"
+#include "game/driving/AnchoredSlide.h"
 #include "game/driving/GameUIManager.h"
 #include "game/flow/PersistentData.h"
 
@@ -116,21 +115,7 @@ engine::Routine GameUIManager::Bring3x() {
     engine::RectTransform* badge = object3x.get();
     if (!badge) co_return;
     badge->object().setActive(true);
-    auto* driver = runtime().service<engine::TweenDriver>();
-    if (!driver) {
-        badge->anchoredPosition.x = kBadgeArrivedX;
-        co_return;
-    }
-    engine::TweenDef def;
-    def.durationSeconds = kBadgeSlideSeconds;
-    def.curve = engine::EaseCurve::InBack;
-    auto target = object3x;
-    driver->tweens().tween(
-        badge->anchoredPosition.x, kBadgeArrivedX,
-        [target](float x) {
-            if (engine::RectTransform* r = target.get()) r->anchoredPosition.x = x;
-        },
-        engine::aliveWhile(def, target));
+    slideAnchoredX(runtime(), object3x, kBadgeArrivedX, kBadgeSlideSeconds, engine::EaseCurve::InBack);
 }
 
 }  // namespace game
