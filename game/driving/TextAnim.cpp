@@ -27,9 +27,10 @@ void TextAnim::scaleTo(float scale) {
         rect->object().transform().localScale = to;
         return;
     }
+    driver->tweens().cancel(scaling_);
     engine::TweenDef def;
     def.durationSeconds = kScaleSeconds;
-    engine::tweenLocalScale(driver->tweens(), rect->object(), to, def);
+    scaling_ = engine::tweenLocalScale(driver->tweens(), rect->object(), to, def);
 }
 
 }  // namespace game

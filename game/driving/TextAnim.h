@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -27,6 +28,9 @@ protected:
 
 private:
     void scaleTo(float scale);
+
+    // Shown and hidden again quickly, the newer move replaces the older one.
+    engine::TweenId scaling_;
 };
 
 }  // namespace game
