@@ -83,6 +83,12 @@ void GameUIManager::ShowGameEndMenu(int index) {
     if (engine::Object* p = panel(index)) p->setActive(true);
 }
 
+bool GameUIManager::endPanelShown() const {
+    for (int index = 1; index < static_cast<int>(gameEndUI.size()); ++index)
+        if (engine::Object* p = panel(index); p && p->activeSelf()) return true;
+    return false;
+}
+
 void GameUIManager::SetScores(int trafficLigth, int signal, int levelBonus, int total) {
     setLine(trafficLightTxt, timesTen(trafficLigth));
     setLine(signalTxt, timesTen(signal));

@@ -165,6 +165,26 @@ TEST_F(ResultPanelsTest, ResumeOverAnEndPanelChangesNothing) {
     EXPECT_FALSE(active("Panels/Pause"));
 }
 
+TEST_F(ResultPanelsTest, EscapeTogglesThePauseButNeverOverAnEndPanel) {
+    startDriving();
+    const auto tap = [this] {
+        input->pressKey("Escape");
+        frame();
+        input->releaseKey("Escape");
+        frame();
+    };
+    tap();
+    EXPECT_TRUE(active("Panels/Pause"));
+    tap();
+    EXPECT_FALSE(active("Panels/Pause"));
+    EXPECT_TRUE(active("Controls"));
+    manager().ShowGameEndMenu(1);
+    tap();
+    EXPECT_FALSE(active("Panels/Pause"));
+    EXPECT_EQ(runtime->time().timeScale, 1.0f);
+    EXPECT_FALSE(active("Controls"));
+}
+
 TEST_F(ResultPanelsTest, WithoutAPausePanelPauseAndResumeDoNothing) {
     startDriving();
     manager().gameEndUI[0] = {};
