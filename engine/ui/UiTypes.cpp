@@ -77,7 +77,10 @@ void registerUiTypes(TypeRegistry& types) {
         .field("raycastTarget", &UiImage::raycastTarget)
         .field("sprite", &UiImage::sprite)
         .field("fillMethod", &UiImage::fillMethod)
-        .field("fillAmount", &UiImage::fillAmount);
+        .field("fillAmount", &UiImage::fillAmount)
+        .field("sliced", &UiImage::sliced)
+        .field("sliceFraction", &UiImage::sliceFraction)
+        .field("sliceSize", &UiImage::sliceSize);
     types.component<RawImage>("RawImage")
         .field("color", &RawImage::color)
         .field("raycastTarget", &RawImage::raycastTarget)
