@@ -153,6 +153,50 @@ void drawCamera(Raster& r) {
     glyph(r, unite({subtract(unite(body, bump), cut), lens, circle({64.0f, 72.0f}, 9.0f)}));
 }
 
+void drawGift(Raster& r) {
+    Shape box = roundBox({64.0f, 84.0f}, {40.0f, 30.0f}, 6.0f);
+    Shape lid = roundBox({64.0f, 50.0f}, {48.0f, 10.0f}, 5.0f);
+    Shape ribbon = roundBox({64.0f, 80.0f}, {7.0f, 40.0f}, 1.0f);
+    Shape bows = unite(ring({48.0f, 32.0f}, 10.0f, 7.0f), ring({80.0f, 32.0f}, 10.0f, 7.0f));
+    glyph(r, unite(subtract(unite(box, lid), ribbon), intersect(bows, [](glm::vec2 p) { return p.y - 40.0f; })));
+}
+
+void drawInfo(Raster& r) {
+    Shape dot = circle({64.0f, 38.0f}, 8.0f);
+    Shape stem = roundBox({64.0f, 78.0f}, {7.0f, 24.0f}, 3.0f);
+    glyph(r, unite({ring(kC, 50.0f, kW), dot, stem}));
+}
+
+// The finish flag of a career level.
+void drawFlag(Raster& r) {
+    Shape pole = segment({30.0f, 18.0f}, {30.0f, 112.0f}, kW);
+    Shape cloth = grow(polygon({{36.0f, 20.0f}, {70.0f, 14.0f}, {104.0f, 24.0f}, {104.0f, 70.0f}, {70.0f, 60.0f}, {36.0f, 66.0f}}), 2.0f);
+    // A checker of four squares cut out of the cloth.
+    Shape checks = unite({roundBox({53.0f, 30.0f}, {9.0f, 9.0f}, 0.0f), roundBox({87.0f, 30.0f}, {9.0f, 9.0f}, 0.0f),
+                          roundBox({70.0f, 50.0f}, {8.0f, 9.0f}, 0.0f)});
+    glyph(r, unite(pole, subtract(cloth, checks)));
+}
+
+// A map pin: the markers of a checkpoint run.
+void drawPin(Raster& r) {
+    Shape head = circle({64.0f, 50.0f}, 34.0f);
+    Shape point = grow(polygon({{36.0f, 66.0f}, {92.0f, 66.0f}, {64.0f, 112.0f}}), 2.0f);
+    glyph(r, subtract(unite(head, point), circle({64.0f, 50.0f}, 13.0f)));
+}
+
+// A car from above sliding sideways, with its tyre marks behind.
+void drawDrift(Raster& r) {
+    Shape body = rotate(roundBox({76.0f, 48.0f}, {20.0f, 32.0f}, 10.0f), {76.0f, 48.0f}, 35.0f);
+    Shape glass = rotate(roundBox({76.0f, 38.0f}, {13.0f, 7.0f}, 3.0f), {76.0f, 48.0f}, 35.0f);
+    Shape marks = unite(arc({20.0f, 30.0f}, 78.0f, 7.0f, 45.0f, 80.0f), arc({20.0f, 30.0f}, 58.0f, 7.0f, 50.0f, 90.0f));
+    glyph(r, unite(subtract(body, glass), marks));
+}
+
+// A chevron pointing back.
+void drawBack(Raster& r) {
+    glyph(r, unite(segment({80.0f, 22.0f}, {40.0f, 64.0f}, kW + 5.0f), segment({40.0f, 64.0f}, {80.0f, 106.0f}, kW + 5.0f)));
+}
+
 }  // namespace
 
 std::vector<Picture> iconPictures() {
@@ -176,6 +220,12 @@ std::vector<Picture> iconPictures() {
         {"brake_disc", 128, 128, 128, drawBrakeDisc},
         {"handling", 128, 128, 128, drawHandling},
         {"camera", 128, 128, 128, drawCamera},
+        {"gift", 128, 128, 128, drawGift},
+        {"info", 128, 128, 128, drawInfo},
+        {"flag", 128, 128, 128, drawFlag},
+        {"pin", 128, 128, 128, drawPin},
+        {"drift", 128, 128, 128, drawDrift},
+        {"back", 128, 128, 128, drawBack},
     };
 }
 
