@@ -19,7 +19,7 @@ void UiImage::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& fra
     UiQuad style;
     style.color = drawnColor();
     if (style.color.a <= 0.0f) return;
-    style.texture = sprite;
+    style.texture = drawnSprite();
     style.clip = clip;
     if (sliced) {
         for (const SlicePiece& piece : slicePieces(frame.local, SliceBorder{sliceFraction, sliceSize})) {

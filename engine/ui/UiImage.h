@@ -21,7 +21,14 @@ public:
     glm::vec4 sliceFraction{0.0f};  // left, bottom, right, top, of the picture (SliceBorder)
     glm::vec4 sliceSize{0.0f};      // the same borders' drawn size in rectangle units
 
+    // Shown instead of `sprite` while set: a button's pressed picture. Empty = `sprite`.
+    void setSpriteOverride(std::string picture) { spriteOverride_ = std::move(picture); }
+    const std::string& drawnSprite() const { return spriteOverride_.empty() ? sprite : spriteOverride_; }
+
     void appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& frame, const ClipRect& clip) const override;
+
+private:
+    std::string spriteOverride_;
 };
 
 // Appends the pieces of a fill as quads over `frame`, with texture coordinates inside `uvRect`

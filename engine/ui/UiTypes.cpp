@@ -108,6 +108,7 @@ void registerUiTypes(TypeRegistry& types) {
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
+        .field("pressedSprite", &Button::pressedSprite)
         .field("targetGraphic", &Button::targetGraphic)
         .field("onClick", &Button::onClick);
     types.component<Slider>("Slider")
@@ -121,7 +122,8 @@ void registerUiTypes(TypeRegistry& types) {
     types.component<EventTrigger>("EventTrigger")
         .field("onPointerDown", &EventTrigger::onPointerDown)
         .field("onDrag", &EventTrigger::onDrag)
-        .field("onPointerUp", &EventTrigger::onPointerUp);
+        .field("onPointerUp", &EventTrigger::onPointerUp)
+        .field("pressedColor", &EventTrigger::pressedColor);
     types.component<ScrollList>("ScrollList")
         .field("cellTemplate", &ScrollList::cellTemplate)
         .field("content", &ScrollList::content)
