@@ -11,6 +11,7 @@
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
+#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -70,7 +71,6 @@ void GameUIManager::Register(engine::TypeRegistry& types) {
         .field("isRightImageOn", &GameUIManager::isRightImageOn)
         .field("isLeftImageOn", &GameUIManager::isLeftImageOn)
         .field("gear", &GameUIManager::gear)
-        .field("signalCount", &GameUIManager::signalCount)
         .operation("Gas", &GameUIManager::Gas)
         .operation("GasOff", &GameUIManager::GasOff)
         .operation("Brake", &GameUIManager::Brake)
@@ -144,12 +144,14 @@ void GameUIManager::SetController() {
 }
 
 void GameUIManager::update() {
+    // The point goes to the level rules; without them the prompt is still answered once.
+    GameManager* rules = GameManager::instance.get();
     if (isLeftImageOn && buttonPressedLeft) {
-        ++signalCount;
+        if (rules) ++rules->signalCount;
         isLeftImageOn = false;
     }
     if (isRightImageOn && buttonPressedRight) {
-        ++signalCount;
+        if (rules) ++rules->signalCount;
         isRightImageOn = false;
     }
 }

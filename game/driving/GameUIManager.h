@@ -52,9 +52,6 @@ public:
     bool isRightImageOn = false, isLeftImageOn = false;
     bool gear = false;  // false: the gas pedal drives forward; true: backward
 
-    // Points for answered turn prompts; the level rules read it when a Career level ends.
-    int signalCount = 0;
-
     static void Register(engine::TypeRegistry& types);
 
     void Gas();
