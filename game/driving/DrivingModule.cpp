@@ -6,11 +6,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/driving/ArrowControl.h"
-#include "game/driving/CarFollowCamera.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/TiltControl.h"
+#include "game/driving/VehicleCameraController.h"
 #include "game/driving/VehicleAudio.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
@@ -44,8 +44,14 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     VehicleVisualEffects::Register(types);
     DesktopControls::Register(types);
     WheelVisuals::Register(types);
-    CarFollowCamera::Register(types);
+    VehicleCameraController::Register(types);
     runtime.state().add("car", carState);
+    runtime.state().add("cameraView", [&runtime]() -> nlohmann::ordered_json {
+        const auto* camera = runtime.findComponent<VehicleCameraController>();
+        if (!camera) return nullptr;
+        return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
+                {"index", static_cast<int>(camera->mode)}};
+    });
     runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
     runtime.state().add("pedals", [] {
         return nlohmann::ordered_json{{"gas", VehicleStandardInput::gas},
