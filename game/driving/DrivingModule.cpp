@@ -15,6 +15,7 @@
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
 #include "game/driving/WheelVisuals.h"
+#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -51,6 +52,10 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
         if (!camera) return nullptr;
         return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
                 {"index", static_cast<int>(camera->mode)}};
+    });
+    runtime.state().add("driftPoint", []() -> nlohmann::ordered_json {
+        const GameManager* referee = GameManager::instance.get();
+        return referee ? nlohmann::ordered_json(referee->driftPoint) : nlohmann::ordered_json(nullptr);
     });
     runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
     runtime.state().add("pedals", [] {

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,12 @@ public:
     // An end panel over a world that keeps running.
     void ShowGameEndMenu(int index);
 
+    // Grow the drift label's object to full size or shrink it away over half a second of game
+    // time. The drift counter calls one of them every frame: each starts over from the
+    // current scale, so the label settles at the size asked for last.
+    void ScaleUpText();
+    void ScaleDownText();
+
 protected:
     void awake() override;
     void start() override;
@@ -100,6 +107,9 @@ private:
     engine::Routine LightBlinkRight(engine::Handle<engine::Object> blinkingLight);
     void movePromptY(engine::Handle<engine::RectTransform> prompt, float y);
     engine::Object* panel(int index) const;
+    void scaleDriftText(glm::vec3 to);
+
+    engine::TweenId driftTextTween_;
 };
 
 }  // namespace game

@@ -5,9 +5,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/prefs/SettingsStore.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/assets/CarModel.h"
+#include "game/driving/GameUIManager.h"
 #include "game/driving/VehicleVisualEffects.h"
+#include "game/flow/GameMode.h"
+#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -21,6 +25,7 @@ void VehicleAudio::Register(engine::TypeRegistry& types) {
         .field("ibre_gaz", &VehicleAudio::ibre_gaz)
         .field("ibre_hiz", &VehicleAudio::ibre_hiz)
         .field("ibreX", &VehicleAudio::ibreX)
+        .field("tempDrift", &VehicleAudio::tempDrift)
         .operation("PlaySignalSound", &VehicleAudio::PlaySignalSound)
         .operation("StopSignalSound", &VehicleAudio::StopSignalSound);
 }
@@ -51,6 +56,7 @@ void VehicleAudio::awake() {
 void VehicleAudio::update() {
     CarAudio::update();
     moveNeedles();
+    countDrift();
 }
 
 void VehicleAudio::moveNeedles() {
@@ -64,6 +70,23 @@ void VehicleAudio::moveNeedles() {
     if (engine::Object* speed = ibre_hiz.get()) {
         const float z = SpeedNeedleDegrees(car ? car->forwardSpeed() : 0.0f);
         speed->transform().localRotation = engine::Transform::fromEulerDegrees({ibreX, 180.0f, z});
+    }
+}
+
+void VehicleAudio::countDrift() {
+    if (GameMode::gameType != GameMode::GameType::Drift) return;
+    const DriftFrame frame = driftCounter_.frame(skidRatio());
+    tempDrift = driftCounter_.tempDrift();
+    if (GameManager* referee = GameManager::instance.get()) referee->driftPoint += frame.pointsEarned;
+    GameUIManager* ui = GameUIManager::instance.get();
+    if (!ui) return;
+    if (frame.grow) ui->ScaleUpText();
+    if (frame.shrink) ui->ScaleDownText();
+    if (frame.showText) {
+        if (engine::Text* label = ui->driftText.get()) {
+            const auto* store = runtime().service<engine::SettingsStore>();
+            label->text = driftLabel(store ? store->getInt("language", 0) : 0, tempDrift);
+        }
     }
 }
 
