@@ -33,11 +33,15 @@ void beam(MeshWriter& w, glm::vec3 a, glm::vec3 b, glm::vec3 middle, float width
     w.box(centre, {width, length - width * 2.0f, width}, colour, glm::mat3(side, along, in));
 }
 
-// The binnacle's face stands this far behind the dashboard's back, towards the driver.
+// The binnacle's face stands this far behind the dashboard's back, towards the driver, and its
+// hood reaches this far forward from there.
 constexpr float kBinnacleOverhangM = 0.01f;
+constexpr float kBinnacleDepthM = 0.08f;
 // The needle lies this far off its dial's face.
 constexpr float kNeedleLiftM = 0.006f;
 constexpr float kNeedleRestDegrees = -45.0f;  // the zero mark, in the dial's own frame
+// How far above the wheel's centre the driver's sight to the dials crosses it, at least.
+constexpr float kSightAboveHubM = 0.06f;
 
 // A dial's own frame in the car's: the needles' rotation with no reading, so a mark at angle a
 // in the dial's XY plane lies where the needle points when its z rotation reads a.
@@ -90,12 +94,21 @@ CabinPlan cabinPlan(const CarShape& s, const CarSilhouette& sil) {
     plan.seatBackZ = plan.dashBackZ - 0.75f;
     if (!sil.cabin.empty()) plan.seatBackZ = std::max(plan.seatBackZ, roofFront - std::max(0.4f, roofRun * 0.5f));
     plan.eyeM = {plan.driverX, belt + std::min(cabinHeight * 0.62f, 0.42f), plan.seatBackZ + 0.18f};
-    plan.steeringWheelM = {plan.driverX, belt + std::min(0.1f, cabinHeight * 0.2f), plan.dashBackZ - 0.08f};
-    // The dials sit at the dashboard's top edge, seen through the wheel above its spokes.
-    const float dialY = plan.dashTopY + 0.005f;
+    // The dials sit at the top of the binnacle, which rises over the dashboard but stays clear
+    // of the windscreen above its hood's far end.
+    const float hoodFarZ = plan.dashBackZ - kBinnacleOverhangM + kBinnacleDepthM;
+    const float screenAtHood = belt + (sil.windscreenZ - hoodFarZ) * cabinHeight / screenRun - 0.03f;
+    plan.binnacleTopY = std::max(plan.dashTopY + 0.02f, std::min(plan.dashTopY + 0.1f, screenAtHood));
+    const float dialY = plan.binnacleTopY - 0.024f - plan.dialRadiusM;
     const float dialZ = plan.dashBackZ - kBinnacleOverhangM - 0.02f;
     plan.revDialM = {plan.driverX + 0.085f, dialY, dialZ};
     plan.speedDialM = {plan.driverX - 0.085f, dialY, dialZ};
+    // The driver reads the dials through the wheel's top, above its hub: in a low cabin, where
+    // the dials sit low, the wheel goes down with them.
+    const float wheelZ = plan.dashBackZ - 0.08f;
+    const float sightAtWheel = plan.eyeM.y + (dialY - plan.eyeM.y) * (wheelZ - plan.eyeM.z) / (dialZ - plan.eyeM.z);
+    plan.steeringWheelM = {plan.driverX, std::min(belt + std::min(0.1f, cabinHeight * 0.2f), sightAtWheel - kSightAboveHubM),
+                           wheelZ};
     return plan;
 }
 
@@ -114,12 +127,15 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
     // Dashboard, with a darker hood over the gauges in front of the driver.
     w.box({0.0f, (plan.dashTopY + belt - 0.1f) * 0.5f, (plan.dashFrontZ + plan.dashBackZ) * 0.5f},
           {inner * 2.0f, plan.dashTopY - belt + 0.1f, plan.dashFrontZ - plan.dashBackZ}, colour);
-    // The binnacle holds the two dials and stands a little over the dashboard's top, with a
-    // hood over it; it stays short so it never reaches the windscreen.
+    // The binnacle holds the two dials under a hood that stops at its face, so the dials'
+    // tops stay in sight from the seat.
     const glm::vec4 binnacle(s.interiorColour * 0.45f, 1.0f);
     const float binnacleBack = plan.dashBackZ - kBinnacleOverhangM;
-    w.box({plan.driverX, plan.dashTopY - 0.02f, binnacleBack + 0.04f}, {0.36f, 0.14f, 0.08f}, binnacle);
-    w.box({plan.driverX, plan.dashTopY + 0.06f, binnacleBack + 0.03f}, {0.38f, 0.02f, 0.1f}, binnacle);
+    const float binnacleBottom = plan.dashTopY - 0.09f;
+    w.box({plan.driverX, (binnacleBottom + plan.binnacleTopY) * 0.5f, binnacleBack + kBinnacleDepthM * 0.5f},
+          {0.36f, plan.binnacleTopY - binnacleBottom, kBinnacleDepthM}, binnacle);
+    w.box({plan.driverX, plan.binnacleTopY + 0.01f, binnacleBack + kBinnacleDepthM * 0.5f}, {0.38f, 0.02f, kBinnacleDepthM},
+          binnacle);
     // Speedometer: a tick every 20 km/h to 260. Rev counter: every 1000 rpm to 8000, red from 6000.
     dial(w, plan, plan.speedDialM, 20.0f, 14, 99);
     dial(w, plan, plan.revDialM, 1000.0f / 57.29578f, 9, 6);
@@ -182,9 +198,12 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
         glm::vec3 centre{radius * std::cos(a), radius * std::sin(a), 0.0f};
         wheel.box(centre, {0.03f, 2.0f * radius * std::sin(3.14159265f / kRimPieces) + 0.012f, 0.03f}, rim, roll(a));
     }
-    wheel.box({0.0f, -radius * 0.45f, 0.0f}, {0.03f, radius * 0.9f, 0.02f}, rim);
-    wheel.box({0.0f, 0.0f, 0.0f}, {radius * 1.8f, 0.03f, 0.02f}, rim);
-    wheel.box({0.0f, 0.0f, 0.01f}, {0.08f, 0.08f, 0.05f}, rim);
+    // The spokes and hub sit below the middle, leaving the dials in sight through the top.
+    const float spokeY = -0.04f;
+    const float spokeHalf = std::sqrt(radius * radius - spokeY * spokeY);
+    wheel.box({0.0f, (spokeY - radius) * 0.5f, 0.0f}, {0.03f, radius + spokeY, 0.02f}, rim);
+    wheel.box({0.0f, spokeY, 0.0f}, {spokeHalf * 2.0f, 0.03f, 0.02f}, rim);
+    wheel.box({0.0f, spokeY, 0.01f}, {0.08f, 0.08f, 0.05f}, rim);
 
     // The needle in its own frame: from just behind the pivot towards the zero mark, with a cap.
     MeshWriter needle(meshes.needle);

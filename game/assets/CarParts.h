@@ -20,6 +20,7 @@ struct CabinPlan {
     // The rev counter (left) and the speedometer (right) behind the wheel, their faces leaning
     // back towards the driver's eyes by the dial tilt.
     glm::vec3 revDialM{0.0f}, speedDialM{0.0f};
+    float binnacleTopY = 0.0f;  // under the windscreen, however steep
     float dialRadiusM = 0.062f;
     float dialTiltDegrees = -15.0f;
 };

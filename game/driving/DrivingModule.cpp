@@ -28,9 +28,15 @@ nlohmann::ordered_json carState() {
     const glm::vec3 p = t.position();
     const glm::vec3 f = t.forward();
     const float headingDegrees = std::atan2(f.x, f.z) * 57.29578f;
-    return {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
-            {"heading", headingDegrees},
-            {"speed", car->forwardSpeed()}};
+    nlohmann::ordered_json state = {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
+                                    {"heading", headingDegrees},
+                                    {"speed", car->forwardSpeed()}};
+    // What the drift counter reads: past 0.7 the car counts as drifting.
+    if (const auto* audio = car->object().getComponent<VehicleAudio>()) {
+        state["skidRatio"] = audio->skidRatio();
+        state["tempDrift"] = audio->tempDrift;
+    }
+    return state;
 }
 }  // namespace
 
