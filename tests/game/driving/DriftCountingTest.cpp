@@ -18,7 +18,10 @@ protected:
         drivingMode = mode;
         store->setInt("language", language);
         startDriving();
-        referee = &runtime->createObject("Referee").addComponent<GameManager>();
+        // The scene's own referee when its type is registered, else one made here.
+        referee = GameManager::instance ? GameManager::instance.get()
+                                        : &runtime->createObject("Referee").addComponent<GameManager>();
+        ASSERT_EQ(GameManager::instance.get(), referee);
         audio = car().object().getComponent<VehicleAudio>();
         ASSERT_TRUE(audio);
         audio->skid.changePerSecond = 1000.0f;  // the ratio reaches its target in one frame
