@@ -20,7 +20,8 @@
 
 namespace contentcheck {
 
-GameHarness::GameHarness(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {
+GameHarness::GameHarness(std::filesystem::path contentDir, engine::Renderer* drawing)
+    : contentDir_(std::move(contentDir)), drawing_(drawing) {
     // Tests make several harnesses in one process: each gets a directory of its own.
     dataDirectory_ = std::filesystem::temp_directory_path() /
                      ("contentcheck-" + std::to_string(::getpid()) + "-" +
@@ -50,7 +51,8 @@ GameHarness::GameHarness(std::filesystem::path contentDir) : contentDir_(std::mo
     audio.device.backend = engine::AudioBackend::Null;
     runtime_->addSystem(std::make_unique<engine::AudioSystem>(*runtime_, audio));
     engine::registerAudioTypes(runtime_->types());
-    runtime_->addSystem(std::make_unique<engine::RenderSystem>(renderer_)).setDrawing(false);
+    // Frames draw nothing; a picture is drawn only when one is captured.
+    runtime_->addSystem(std::make_unique<engine::RenderSystem>(renderer())).setDrawing(false);
     engine::registerRenderTypes(runtime_->types());
     engine::registerShapeMeshType(runtime_->types());
     game::RegisterGameModules(*runtime_, [](const char*) -> const char* { return nullptr; });
