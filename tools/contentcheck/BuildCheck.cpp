@@ -140,7 +140,8 @@ Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>&
     return out;
 }
 
-Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scenes, const LevelRules& rules) {
+Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scenes, const LevelRules& rules,
+                     LevelCounts& counts) {
     Problems out;
     engine::Runtime& runtime = harness.runtime();
     harness.takeWarnings();
@@ -170,7 +171,7 @@ Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scene
             addWarnings(harness, where, out);
             add(out, checkBindings(runtime, where));
             add(out, checkMedia(runtime, harness.renderer(), where));
-            add(out, checkLevelsOfScene(harness, mode, rules));
+            add(out, checkLevelsOfScene(harness, mode, rules, counts));
             addWarnings(harness, where, out);
         }
     }

@@ -27,6 +27,7 @@ Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>&
 // the menu is loaded once for every mode (the record choosing level 1 of each list), as the
 // menu would open it. While the driving scene of a mode is up, its levels and starts are
 // checked from what the set-up holds.
-Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scenes, const LevelRules& rules);
+Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scenes, const LevelRules& rules,
+                     LevelCounts& counts);
 
 }  // namespace contentcheck

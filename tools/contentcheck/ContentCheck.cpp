@@ -21,7 +21,7 @@ CheckSummary checkContent(const std::filesystem::path& contentDir, const LevelRu
     {
         GameHarness harness(contentDir);
         add(checkContentFiles(harness, files.others));
-        add(checkScenes(harness, files.scenes, rules));
+        add(checkScenes(harness, files.scenes, rules, summary.levels));
         add(checkCarsAndRims(harness.runtime().assets()));
         for (std::string& w : harness.takeWarnings()) found.push_back({"catalogue", "warning: " + w});
     }

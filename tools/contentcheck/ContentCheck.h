@@ -11,6 +11,7 @@ struct CheckSummary {
     Problems problems;  // each text once, in the order found
     std::size_t filesBuilt = 0;
     std::size_t scenesLoaded = 0;
+    LevelCounts levels;
 };
 
 // Everything the content checker knows, over one content folder: the data files, the scenes

@@ -10,6 +10,13 @@
 
 namespace contentcheck {
 
+// How much the level checks looked at, for the checker's summary.
+struct LevelCounts {
+    std::size_t careerLevels = 0;
+    std::size_t checkpointLevels = 0;
+    std::size_t modeStarts = 0;
+};
+
 struct LevelRules {
     float headingToleranceDegrees = 10.0f;  // what isAlongRoad allows a start
     float routeStartM = 4.0f;               // the route's first point this close to the car start

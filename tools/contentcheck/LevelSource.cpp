@@ -105,7 +105,8 @@ void compareStart(const game::InstantiateManager& setUp, const ModeStart& expect
 
 }  // namespace
 
-Problems checkLevelsOfScene(GameHarness& harness, game::GameMode::GameType mode, const LevelRules& rules) {
+Problems checkLevelsOfScene(GameHarness& harness, game::GameMode::GameType mode, const LevelRules& rules,
+                            LevelCounts& counts) {
     Problems out;
     game::InstantiateManager* setUp = game::InstantiateManager::instance.get();
     if (!setUp) return out;
@@ -116,6 +117,7 @@ Problems checkLevelsOfScene(GameHarness& harness, game::GameMode::GameType mode,
         if (auto world = worldOf(runtime, setUp->driftMap, "driftMap", out)) {
             auto more = checkModeStarts(*world, {driftStart()}, rules);
             out.insert(out.end(), more.begin(), more.end());
+            counts.modeStarts += 1;
         }
         compareStart(*setUp, driftStart(), "Drift", out);
         return out;
@@ -124,6 +126,7 @@ Problems checkLevelsOfScene(GameHarness& harness, game::GameMode::GameType mode,
         if (auto world = worldOf(runtime, setUp->freeMap, "freeMap", out)) {
             auto more = checkModeStarts(*world, freeStarts(), rules);
             out.insert(out.end(), more.begin(), more.end());
+            counts.modeStarts += freeStarts().size();
         }
         const auto starts = freeStarts();
         if (setUp->freeStartIndex < 0 || std::size_t(setUp->freeStartIndex) >= starts.size())
@@ -166,12 +169,14 @@ Problems checkLevelsOfScene(GameHarness& harness, game::GameMode::GameType mode,
             return rects;
         };
         auto more = checkCareerLevels(*setUp->levelData, setting, rules);
+        counts.careerLevels += setUp->levelData->levels.size();
         out.insert(out.end(), more.begin(), more.end());
     } else {
         out.push_back({"level set-up", "levelData is not set"});
     }
     if (setUp->checkpointData) {
         auto more = checkCheckpointLevels(*setUp->checkpointData, setting, rules);
+        counts.checkpointLevels += setUp->checkpointData->cpLevels.size();
         out.insert(out.end(), more.begin(), more.end());
     } else {
         out.push_back({"level set-up", "checkpointData is not set"});

@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     }
     const contentcheck::CheckSummary summary = contentcheck::checkContent(contentDir, rules);
     for (const contentcheck::Problem& p : summary.problems) std::printf("%s\n", contentcheck::describe(p).c_str());
-    std::fprintf(stderr, "contentcheck: %zu data files and %zu scenes of %s: %zu problems\n", summary.filesBuilt,
-                 summary.scenesLoaded, contentDir.c_str(), summary.problems.size());
+    std::fprintf(stderr,
+                 "contentcheck: %s: %zu data files, %zu scenes, %zu career and %zu checkpoint levels, %zu mode starts: "
+                 "%zu problems\n",
+                 contentDir.c_str(), summary.filesBuilt, summary.scenesLoaded, summary.levels.careerLevels,
+                 summary.levels.checkpointLevels, summary.levels.modeStarts, summary.problems.size());
     return summary.problems.empty() ? 0 : 1;
 }

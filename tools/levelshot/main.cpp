@@ -1,6 +1,6 @@
 // levelshot: the contact sheets of docs/contact, drawn headless by the game's own renderer.
 //
-//   levelshot [--out DIR] [--worlds DIR] [--career 1,10,25] [--checkpoint 1,12]
+//   levelshot [--out DIR] [--content-dir DIR] [--worlds DIR] [--career 1,10,25] [--checkpoint 1,12]
 //
 // levels_<mode>_<n>.png: the view from the start (the game's own follow camera after the car
 // settles) beside a view from above of the bay, or of every checkpoint marker at once.
@@ -40,6 +40,7 @@ constexpr int kShotHeight = 540;
 
 struct Options {
     std::filesystem::path out = PARKLINE_CONTACT_DIR;
+    std::filesystem::path content = PARKLINE_CONTENT_DIR;
     std::filesystem::path worlds = PARKLINE_WORLDS_DIR;
     std::vector<int> career{1, 10, 25, 40, 55};
     std::vector<int> checkpoint{1, 12};
@@ -66,6 +67,7 @@ bool parse(int argc, char** argv, Options& options) {
         if (!value) return false;
         ++i;
         if (arg == "--out") options.out = value;
+        else if (arg == "--content-dir") options.content = value;
         else if (arg == "--worlds") options.worlds = value;
         else if (arg == "--career") {
             if (!parseList(value, options.career)) return false;
@@ -269,7 +271,7 @@ int main(int argc, char** argv) {
     pinGlLibraries();
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: levelshot [--out DIR] [--worlds DIR] [--career 1,10] [--checkpoint 1,12]\n");
+        std::fprintf(stderr, "usage: levelshot [--out DIR] [--content-dir DIR] [--worlds DIR] [--career 1,10] [--checkpoint 1,12]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -282,7 +284,7 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     {
-        contentcheck::GameHarness harness(PARKLINE_CONTENT_DIR, graphics.renderer.get());
+        contentcheck::GameHarness harness(options.content, graphics.renderer.get());
         harness.runtime().service<engine::RenderSystem>()->setFrameSize(kShotWidth, kShotHeight);
         Shooter shooter(harness, options);
         shooter.worlds();

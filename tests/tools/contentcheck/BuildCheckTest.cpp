@@ -130,7 +130,8 @@ TEST(Scenes, ABrokenSceneIsNamedAndAMissingOneDoesNotLoad) {
     Problems problems;
     const ContentFiles files = listContentFiles(folder.path(), problems);
     GameHarness harness(folder.path());
-    problems = checkScenes(harness, files.scenes, {});
+    LevelCounts counts;
+    problems = checkScenes(harness, files.scenes, {}, counts);
     const std::string all = lines(problems);
     EXPECT_NE(all.find("scenes/menu.json: warning: scenes/menu.json: Canvas/Play: Button.onClick: no object \"Canvas/Menu\""),
               std::string::npos) << all;

@@ -49,6 +49,8 @@ TEST(WholeContent, LevelFaultsAreFoundThroughTheDrivingScene) {
     EXPECT_NE(career[0].find("is off the road of downtown"), std::string::npos) << career[0];
     EXPECT_EQ(career[1].rfind("career 1: the bay overlaps parked car 0 at", 0), 0u) << career[1];
     EXPECT_EQ(summary.problems.size(), career.size()) << all;
+    EXPECT_EQ(summary.levels.careerLevels, 1u);
+    EXPECT_EQ(summary.levels.modeStarts, 6u);  // the drift start and the five free ones
 }
 
 }  // namespace
