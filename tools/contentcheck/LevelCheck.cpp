@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/world/RoadQuery.h"
+#include "game/world/WorldColliders.h"
 #include "tools/contentcheck/Footprint.h"
 #include "tools/contentcheck/RoadGraph.h"
 
@@ -47,15 +48,23 @@ const game::WorldAsset* worldFor(const LevelSetting& setting, std::size_t levelI
     return setting.maps[levelIndex % setting.maps.size()];
 }
 
-void checkBay(const game::Levels& level, const game::WorldAsset& world, const game::GroundRect& bay,
-              const LevelSetting& setting, std::size_t levelCarCount, const LevelRules& rules,
-              const std::string& where, Problems& out) {
-    for (std::size_t b = 0; b < world.buildings.size(); ++b) {
-        if (rectsOverlap(bay, world.buildings[b].footprint, rules.overlapSlackM)) {
-            const glm::vec2 c = world.buildings[b].footprint.centreM;
-            out.push_back({where, "the bay overlaps building " + std::to_string(b) + " of " + world.name + " at (" +
-                                      std::to_string(int(c.x)) + ", " + std::to_string(int(c.y)) + ")"});
-        }
+// The ground rectangles of everything solid in a world: buildings, parked props, poles, trunks.
+std::vector<game::GroundRect> solidsOf(const game::WorldAsset& world) {
+    std::vector<game::GroundRect> out;
+    for (const game::ObstacleBox& box : game::buildWorldColliders(world).obstacles)
+        out.push_back({{box.centreM.x, box.centreM.z}, {box.sizeM.x, box.sizeM.z}, box.headingDegrees});
+    return out;
+}
+
+void checkBay(const game::Levels& level, const std::vector<game::GroundRect>& solids, const std::string& worldName,
+              const game::GroundRect& bay, const LevelSetting& setting, std::size_t levelCarCount,
+              const LevelRules& rules, const std::string& where, Problems& out) {
+    for (const game::GroundRect& solid : solids) {
+        if (!rectsOverlap(bay, solid, rules.overlapSlackM)) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "the bay overlaps a solid obstacle of %s at (%.1f, %.1f), %.1f x %.1f m",
+                      worldName.c_str(), solid.centreM.x, solid.centreM.y, solid.sizeM.x, solid.sizeM.y);
+        out.push_back({where, text});
     }
     for (std::size_t c = 0; c < level.levelCars.size(); ++c) {
         const game::LevelCar& car = level.levelCars[c];
@@ -79,6 +88,8 @@ void checkBay(const game::Levels& level, const game::WorldAsset& world, const ga
 Problems checkCareerLevels(const game::LevelData& levels, const LevelSetting& setting, const LevelRules& rules) {
     Problems out;
     if (levels.levels.empty()) out.push_back({"career", "there are no career levels"});
+    std::vector<std::vector<game::GroundRect>> solids;
+    for (const game::WorldAsset* world : setting.maps) solids.push_back(solidsOf(*world));
     for (std::size_t k = 0; k < levels.levels.size(); ++k) {
         const game::Levels& level = levels.levels[k];
         const std::string where = "career " + std::to_string(k + 1);
@@ -93,7 +104,7 @@ Problems checkCareerLevels(const game::LevelData& levels, const LevelSetting& se
         checkStart(*world, start, headingOf(level.carPosition.rotation), "the car start", where, rules, out);
         checkStart(*world, finish, finishHeading, "the finish", where, rules, out);
         const game::GroundRect bay{{finish.x, finish.z}, setting.baySizeM, finishHeading};
-        checkBay(level, *world, bay, setting, levels.levelCars.size(), rules, where, out);
+        checkBay(level, solids[k % solids.size()], world->name, bay, setting, levels.levelCars.size(), rules, where, out);
 
         if (level.route.empty()) {
             if (rules.requireRoutes) out.push_back({where, "has no route"});

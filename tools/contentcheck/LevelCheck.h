@@ -35,7 +35,8 @@ struct LevelSetting {
     std::function<std::vector<game::GroundRect>(int index, const game::Placement& at)> carFootprints;
 };
 
-// Career levels: start and finish on the road and along it, the bay clear of buildings and of
+// Career levels: start and finish on the road and along it, the bay clear of everything solid in
+// the world (buildings, parked props, poles: what the world's obstacle colliders hold) and of
 // the level's own parked cars, the route on the road from the start to the bay. Each problem
 // names the level ("career 7").
 Problems checkCareerLevels(const game::LevelData& levels, const LevelSetting& setting, const LevelRules& rules = {});

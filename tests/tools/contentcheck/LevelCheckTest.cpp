@@ -58,54 +58,61 @@ game::Levels straightLevel() {
 
 struct CareerCase {
     const char* name;
-    std::function<void(game::Levels&)> change;
+    std::function<void(game::Levels&, game::WorldAsset&)> change;
     const char* expected;  // a text of the one problem, or nullptr for none
 };
 
 TEST(CareerLevelCheck, EachBrokenLevelGivesItsProblem) {
-    const game::WorldAsset world = town();
     const std::vector<CareerCase> cases = {
-        {"as made", [](game::Levels&) {}, nullptr},
-        {"start off the road", [](game::Levels& l) {
+        {"as made", [](game::Levels&, game::WorldAsset&) {}, nullptr},
+        {"start off the road", [](game::Levels& l, game::WorldAsset&) {
              l.carPosition = place(-10.0f, -20.0f);
              l.route.clear();
          },
          "the car start at (-10.0, 0.0, -20.0) is off the road of town"},
-        {"start across the street", [](game::Levels& l) { l.carPosition = place(0.0f, -20.0f, 90.0f); },
+        {"start across the street", [](game::Levels& l, game::WorldAsset&) { l.carPosition = place(0.0f, -20.0f, 90.0f); },
          "the car start at (0.0, 0.0, -20.0) faces 90, across the road of town"},
-        {"start facing back along the street", [](game::Levels& l) { l.carPosition = place(0.0f, -20.0f, 180.0f); },
+        {"start facing back along the street", [](game::Levels& l, game::WorldAsset&) { l.carPosition = place(0.0f, -20.0f, 180.0f); },
          nullptr},
-        {"start just inside the heading tolerance", [](game::Levels& l) { l.carPosition = place(0.0f, -20.0f, 9.5f); },
+        {"start just inside the heading tolerance", [](game::Levels& l, game::WorldAsset&) { l.carPosition = place(0.0f, -20.0f, 9.5f); },
          nullptr},
-        {"finish off the road", [](game::Levels& l) {
+        {"finish off the road", [](game::Levels& l, game::WorldAsset&) {
              l.finishPos = place(-8.0f, 20.0f);
              l.route.clear();
          }, "the finish at (-8.0, 0.0, 20.0) is off the road of town"},
-        {"bay reaching into the building", [](game::Levels& l) {
+        {"bay reaching into the building", [](game::Levels& l, game::WorldAsset&) {
              l.finishPos = place(2.5f, 0.0f);  // its east line at x 3.8, the wall at 3.6
              l.route.back() = {2.5f, 0, 0};
-         }, "the bay overlaps building 0 of town at (8, 0)"},
-        {"bay over a parked car", [](game::Levels& l) { l.levelCars = {{0, place(0.0f, 22.0f)}}; },
+         }, "the bay overlaps a solid obstacle of town at (8.6, 0.0), 10.0 x 10.0 m"},
+        {"bay on a lamp post", [](game::Levels& l, game::WorldAsset& w) {
+             game::Prop lamp;
+             lamp.kind = game::PropKind::Lamp;
+             lamp.positionM = {1.0f, 0.0f, 20.0f};
+             w.props.push_back(lamp);
+             (void)l;
+         }, "the bay overlaps a solid obstacle of town at (1.0, 20.0)"},
+        {"bay over a parked car", [](game::Levels& l, game::WorldAsset&) { l.levelCars = {{0, place(0.0f, 22.0f)}}; },
          "the bay overlaps parked car 0 at (0.0, 0.0, 22.0)"},
-        {"parked car touching the bay's side line", [](game::Levels& l) { l.levelCars = {{0, place(2.2f, 20.0f)}}; },
+        {"parked car touching the bay's side line", [](game::Levels& l, game::WorldAsset&) { l.levelCars = {{0, place(2.2f, 20.0f)}}; },
          nullptr},
-        {"parked car turned into the bay", [](game::Levels& l) { l.levelCars = {{0, place(2.6f, 20.0f, 90.0f)}}; },
+        {"parked car turned into the bay", [](game::Levels& l, game::WorldAsset&) { l.levelCars = {{0, place(2.6f, 20.0f, 90.0f)}}; },
          "the bay overlaps parked car 0"},
-        {"level car of a template that does not exist", [](game::Levels& l) { l.levelCars = {{3, place(-2.0f, 0.0f)}}; },
+        {"level car of a template that does not exist", [](game::Levels& l, game::WorldAsset&) { l.levelCars = {{3, place(-2.0f, 0.0f)}}; },
          "level car 0 names car template 3 of 1"},
-        {"route point off the road", [](game::Levels& l) { l.route[1] = {-6, 0, 0}; },
+        {"route point off the road", [](game::Levels& l, game::WorldAsset&) { l.route[1] = {-6, 0, 0}; },
          "route point 1 at (-6.0, 0.0, 0.0) is off the road"},
-        {"route starting away from the car", [](game::Levels& l) { l.route.front() = {0, 0, -10}; },
+        {"route starting away from the car", [](game::Levels& l, game::WorldAsset&) { l.route.front() = {0, 0, -10}; },
          "the route starts at (0.0, 0.0, -10.0), away from the car start (0.0, 0.0, -20.0)"},
-        {"route ending short of the bay", [](game::Levels& l) { l.route.back() = {0, 0, 16}; },
+        {"route ending short of the bay", [](game::Levels& l, game::WorldAsset&) { l.route.back() = {0, 0, 16}; },
          "the route ends at (0.0, 0.0, 16.0), outside the bay at (0.0, 0.0, 20.0)"},
-        {"no route", [](game::Levels& l) { l.route.clear(); }, nullptr},
+        {"no route", [](game::Levels& l, game::WorldAsset&) { l.route.clear(); }, nullptr},
     };
     for (const CareerCase& c : cases) {
+        game::WorldAsset world = town();
         game::LevelData levels;
         levels.levelCars.resize(1);
         levels.levels = {straightLevel()};
-        c.change(levels.levels[0]);
+        c.change(levels.levels[0], world);
         const Problems problems = checkCareerLevels(levels, on({&world}, parkedCar));
         if (!c.expected) {
             EXPECT_TRUE(problems.empty()) << c.name << ": " << describe(problems.front());
