@@ -153,6 +153,14 @@ Problems checkCheckpointLevels(const game::CheckpointData& levels, const LevelSe
         checkRouteOnRoad(*world, level.route, where, out);
         if (groundDistance(level.route.front(), start) > rules.routeStartM)
             out.push_back({where, "the route starts at " + at(level.route.front()) + ", away from the car start " + at(start)});
+        float lengthM = 0.0f;
+        for (std::size_t i = 1; i < level.route.size(); ++i) lengthM += groundDistance(level.route[i - 1], level.route[i]);
+        if (level.levelTime > 0.0f && lengthM / level.levelTime > rules.maxAverageSpeedMps) {
+            char text[160];
+            std::snprintf(text, sizeof text, "the route is %.0f m long: %.0f s asks for %.1f m/s on average", lengthM,
+                          level.levelTime, lengthM / level.levelTime);
+            out.push_back({where, text});
+        }
         // The route passes the markers in their order: each one after the point that passed the last.
         std::size_t from = 0;
         for (std::size_t i = 0; i < level.cpPositions.size(); ++i) {

@@ -23,6 +23,8 @@ struct LevelRules {
     float routePassM = 4.0f;                // a checkpoint route passes this close to each marker
     // Touching is not overlapping: cars parked beside a bay may share its painted edge.
     float overlapSlackM = -0.02f;
+    // Faster than this along the route, on average, no careful driver finishes a checkpoint level.
+    float maxAverageSpeedMps = 15.0f;
     bool requireRoutes = false;             // a level without a route is then a problem
 };
 
@@ -42,8 +44,8 @@ struct LevelSetting {
 Problems checkCareerLevels(const game::LevelData& levels, const LevelSetting& setting, const LevelRules& rules = {});
 
 // Checkpoint levels: start on the road along it, a time above zero, every marker on the road
-// and reachable from the start over touching road areas, the route (when given) on the road
-// and past every marker in order.
+// and reachable from the start over touching road areas, the route (when given) on the road,
+// past every marker in order and drivable in the time.
 Problems checkCheckpointLevels(const game::CheckpointData& levels, const LevelSetting& setting,
                                const LevelRules& rules = {});
 

@@ -200,6 +200,9 @@ TEST(CheckpointLevelCheck, EachBrokenLevelGivesItsProblem) {
          }, "has no checkpoints"},
         {"route passing the markers out of order", [](game::CheckpointLevels& l) { std::swap(l.cpPositions[0], l.cpPositions[2]); },
          "the route does not pass checkpoint 2 at (0.0, 0.0, 34.0) after checkpoint 1"},
+        {"a time too short to drive the route", [](game::CheckpointLevels& l) { l.levelTime = 4.0f; },
+         "the route is 72 m long: 4 s asks for 18.0 m/s on average"},
+        {"a time just long enough", [](game::CheckpointLevels& l) { l.levelTime = 5.0f; }, nullptr},
         {"route stopping before the last marker", [](game::CheckpointLevels& l) { l.route.resize(l.route.size() - 3); },
          "the route does not pass checkpoint 3"},
     };
