@@ -154,6 +154,8 @@ ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems&
 Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files) {
     Problems out;
     harness.takeWarnings();  // the harness's own start-up; the scene check reads the build list
+    // The car fittings only make sense merged into a car (they point at the car's own parts):
+    // they are built on each car in turn, as the game adds them.
     const FittingsOwners owners = fittingsOwners(harness, files);
     addWarnings(harness, "player cars", out);
     for (const std::string& path : files) {
