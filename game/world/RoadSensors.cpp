@@ -108,8 +108,10 @@ std::vector<StopLineSensor> stopLineSensors(const engine::LaneNetwork& lanes) {
     for (std::size_t i = 0; i < lanes.stopLines.size(); ++i) {
         const engine::StopLine& line = lanes.stopLines[i];
         if (!lanes.usable(line.lane) || line.light.empty()) continue;
-        const float at = lanes.stopDistance(static_cast<int>(i)) + kStopLinePastM + kStopLineDepthM * 0.5f;
-        const engine::LanePoint p = lanes.at(line.lane, at);
+        // From the line on along its direction: a line at the lane's very end has no lane past it.
+        const engine::LanePoint onLine = lanes.at(line.lane, lanes.stopDistance(static_cast<int>(i)));
+        engine::LanePoint p = onLine;
+        p.position += onLine.direction * (kStopLinePastM + kStopLineDepthM * 0.5f);
         out.push_back({{{p.position.x, kStopLineHeightM * 0.5f, p.position.z},
                         {kStopLineWidthM, kStopLineHeightM, kStopLineDepthM},
                         glm::degrees(std::atan2(p.direction.x, p.direction.z))},

@@ -47,12 +47,43 @@ float distanceToCar(glm::vec3 p, const PlacedCar& car) {
     return distanceToBox(p, car.positionM, car.sizeM * 0.5f, car.headingDegrees);
 }
 
-bool inOffRoadSensor(const LevelWorld& world, glm::vec3 p, float grow) {
-    return std::any_of(world.offRoad.begin(), world.offRoad.end(),
-                       [&](const game::SensorBox& box) { return game::sensorBoxContains(box, p, grow); });
+// The obstacles and sensors near the level: a route is checked against a few hundred boxes
+// instead of the whole world's.
+struct Nearby {
+    const LevelWorld& world;
+    std::vector<const game::ObstacleBox*> obstacles;
+    std::vector<const game::SensorBox*> offRoad;
+
+    Nearby(const LevelWorld& w, const LevelPlan& level) : world(w) {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        auto grow = [&](glm::vec3 p) {
+            lo = glm::min(lo, glm::vec2(p.x, p.z));
+            hi = glm::max(hi, glm::vec2(p.x, p.z));
+        };
+        for (const glm::vec3& p : level.route) grow(p);
+        for (const PlacedCar& c : level.cars) grow(c.positionM);
+        grow(level.start);
+        grow(level.bay);
+        lo -= glm::vec2(kEdgeProbeRangeM + 6.0f);
+        hi += glm::vec2(kEdgeProbeRangeM + 6.0f);
+        auto near = [&](glm::vec3 c, glm::vec3 size) {
+            const float r = 0.5f * std::max(size.x, size.z);
+            return c.x + r >= lo.x && c.x - r <= hi.x && c.z + r >= lo.y && c.z - r <= hi.y;
+        };
+        for (const game::ObstacleBox& b : w.obstacles)
+            if (blocksCars(b) && near(b.centreM, b.sizeM)) obstacles.push_back(&b);
+        for (const game::SensorBox& b : w.offRoad)
+            if (near(b.centreM, b.sizeM)) offRoad.push_back(&b);
+    }
+};
+
+bool inOffRoadSensor(const Nearby& near, glm::vec3 p, float grow) {
+    return std::any_of(near.offRoad.begin(), near.offRoad.end(),
+                       [&](const game::SensorBox* box) { return game::sensorBoxContains(*box, p, grow); });
 }
 
-void checkRoute(const LevelWorld& world, const LevelPlan& level, std::vector<std::string>& problems) {
+void checkRoute(const Nearby& near, const LevelPlan& level, std::vector<std::string>& problems) {
+    const LevelWorld& world = near.world;
     const std::vector<glm::vec3>& r = level.route;
     if (r.size() < 2) {
         problems.push_back("the route has fewer than two points");
@@ -74,12 +105,12 @@ void checkRoute(const LevelWorld& world, const LevelPlan& level, std::vector<std
                 problems.push_back("the route leaves the road at " + at(q));
                 return;
             }
-            if (inOffRoadSensor(world, q, kSensorClearanceM)) {
+            if (inOffRoadSensor(near, q, kSensorClearanceM)) {
                 problems.push_back("the route passes an off-road sensor at " + at(q));
                 return;
             }
-            for (const game::ObstacleBox& box : world.obstacles) {
-                if (blocksCars(box) && distanceToObstacle(q, box) < kObstacleClearanceM) {
+            for (const game::ObstacleBox* box : near.obstacles) {
+                if (distanceToObstacle(q, *box) < kObstacleClearanceM) {
                     problems.push_back("the route runs into an obstacle at " + at(q));
                     return;
                 }
@@ -104,7 +135,8 @@ void checkRoute(const LevelWorld& world, const LevelPlan& level, std::vector<std
 // Beside every point of the route in a street, the first ground off the road on either side
 // must lie under an off-road sensor within a metre: otherwise a car could leave the road there
 // unseen.
-void checkEdges(const LevelWorld& world, const LevelPlan& level, std::vector<std::string>& problems) {
+void checkEdges(const Nearby& near, const LevelPlan& level, std::vector<std::string>& problems) {
+    const LevelWorld& world = near.world;
     for (std::size_t i = 0; i < level.route.size(); ++i) {
         const glm::vec3 p = level.route[i];
         const game::RoadArea* area = game::roadAreaAt(*world.asset, p);
@@ -124,7 +156,7 @@ void checkEdges(const LevelWorld& world, const LevelPlan& level, std::vector<std
             // metre either way along the route is.
             bool covered = false;
             for (float t = offAt; t <= offAt + 1.0f && !covered; t += kEdgeProbeStepM)
-                for (float shift : {0.0f, -0.5f, 0.5f}) covered = covered || inOffRoadSensor(world, p + across * t + d * shift, 0.0f);
+                for (float shift : {0.0f, -0.5f, 0.5f}) covered = covered || inOffRoadSensor(near, p + across * t + d * shift, 0.0f);
             if (!covered) {
                 problems.push_back("no off-road sensor covers the road edge beside " + at(p) + " at " + at(p + across * offAt));
                 return;
@@ -133,7 +165,8 @@ void checkEdges(const LevelWorld& world, const LevelPlan& level, std::vector<std
     }
 }
 
-void checkCars(const LevelWorld& world, const LevelPlan& level, std::vector<std::string>& problems) {
+void checkCars(const Nearby& near, const LevelPlan& level, std::vector<std::string>& problems) {
+    const LevelWorld& world = near.world;
     const float laneHalf = world.laneWidthM * 0.5f;
     for (std::size_t c = 0; c < level.cars.size(); ++c) {
         const PlacedCar& car = level.cars[c];
@@ -145,6 +178,12 @@ void checkCars(const LevelWorld& world, const LevelPlan& level, std::vector<std:
         }
         for (int lane = 0; lane < world.lanes.laneCount(); ++lane) {
             const float length = world.lanes.length(lane);
+            // A lane whose ends are both far off cannot pass the car (lanes are short and straight
+            // or gently curved).
+            const float reach = car.sizeM.y + laneHalf + 1.0f;
+            if (distanceToCar(world.lanes.at(lane, 0.0f).position, car) > length + reach &&
+                distanceToCar(world.lanes.at(lane, length).position, car) > length + reach)
+                continue;
             bool blocked = false;
             for (float d = 0.0f; d <= length && !blocked; d += 1.0f)
                 blocked = distanceToCar(world.lanes.at(lane, d).position, car) < laneHalf;
@@ -153,8 +192,8 @@ void checkCars(const LevelWorld& world, const LevelPlan& level, std::vector<std:
                 break;
             }
         }
-        for (const game::ObstacleBox& box : world.obstacles) {
-            if (!blocksCars(box)) continue;
+        for (const game::ObstacleBox* obstacle : near.obstacles) {
+            const game::ObstacleBox& box = *obstacle;
             // Corners and centre of the car against the obstacle.
             const glm::vec2 ax = axisX(car.headingDegrees) * (car.sizeM.x * 0.5f), az = axisZ(car.headingDegrees) * (car.sizeM.y * 0.5f);
             bool hit = distanceToObstacle(car.positionM, box) < 0.05f;
@@ -239,9 +278,10 @@ std::vector<std::string> checkLevel(const LevelWorld& world, const LevelPlan& le
     if (!game::isOnRoad(*world.asset, level.start)) problems.push_back("the start is off the road at " + at(level.start));
     else if (!game::isAlongRoad(*world.asset, level.start, level.startHeadingDegrees))
         problems.push_back("the start faces across the road at " + at(level.start));
-    checkRoute(world, level, problems);
-    checkEdges(world, level, problems);
-    checkCars(world, level, problems);
+    const Nearby near(world, level);
+    checkRoute(near, level, problems);
+    checkEdges(near, level, problems);
+    checkCars(near, level, problems);
     if (level.career) checkBay(world, level, problems);
     else checkCheckpoints(world, level, problems);
     return problems;
