@@ -15,7 +15,12 @@ constexpr float kProbeM = 0.5f;
 constexpr float kRimBottomM = -1.5f;
 constexpr float kStopLinePastM = 0.6f;
 constexpr float kStopLineDepthM = 0.6f;
-constexpr float kStopLineWidthM = 3.6f;
+// Across the lane but short of the centre line, and a little towards the kerb: a car turning
+// right out of the crossing street swings its nose towards the centre line of the street it
+// turns into and must not touch the sensor of the oncoming lane there. A car in its own lane
+// (1.7 m wide or more) cannot cross the line without passing through.
+constexpr float kStopLineWidthM = 3.1f;
+constexpr float kStopLineTowardsKerbM = 0.25f;
 constexpr float kStopLineHeightM = 2.5f;
 
 // A rect's own x axis and z axis on the ground, as world (x, z).
@@ -111,7 +116,8 @@ std::vector<StopLineSensor> stopLineSensors(const engine::LaneNetwork& lanes) {
         // From the line on along its direction: a line at the lane's very end has no lane past it.
         const engine::LanePoint onLine = lanes.at(line.lane, lanes.stopDistance(static_cast<int>(i)));
         engine::LanePoint p = onLine;
-        p.position += onLine.direction * (kStopLinePastM + kStopLineDepthM * 0.5f);
+        p.position += onLine.direction * (kStopLinePastM + kStopLineDepthM * 0.5f) +
+                      glm::vec3(onLine.direction.z, 0.0f, -onLine.direction.x) * kStopLineTowardsKerbM;
         out.push_back({{{p.position.x, kStopLineHeightM * 0.5f, p.position.z},
                         {kStopLineWidthM, kStopLineHeightM, kStopLineDepthM},
                         glm::degrees(std::atan2(p.direction.x, p.direction.z))},
