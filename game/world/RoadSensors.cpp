@@ -15,12 +15,12 @@ constexpr float kProbeM = 0.5f;
 constexpr float kRimBottomM = -1.5f;
 constexpr float kStopLinePastM = 0.6f;
 constexpr float kStopLineDepthM = 0.6f;
-// Across the lane but short of the centre line, and a little towards the kerb: a car turning
-// right out of the crossing street swings its nose towards the centre line of the street it
-// turns into and must not touch the sensor of the oncoming lane there. A car in its own lane
-// (1.7 m wide or more) cannot cross the line without passing through.
-constexpr float kStopLineWidthM = 3.1f;
-constexpr float kStopLineTowardsKerbM = 0.25f;
+// Across the lane but well short of the centre line: a car turning right out of the crossing
+// street swings its nose over the centre line of the street it turns into and must not touch
+// the sensor of the oncoming lane there. A car in its own lane (1.7 m wide or more) cannot cross
+// the line without passing through.
+constexpr float kStopLineWidthM = 2.6f;
+constexpr float kStopLineTowardsKerbM = 0.5f;
 constexpr float kStopLineHeightM = 2.5f;
 
 // A rect's own x axis and z axis on the ground, as world (x, z).

@@ -285,9 +285,9 @@ LevelPlan LevelPlanner::checkpoint(int number, std::vector<std::string>& problem
         if (!tier.pinCheckpoints.empty()) level.checkpoints = tier.pinCheckpoints;
         for (int k = 1; k <= tier.checkpoints && tier.pinCheckpoints.empty(); ++k)
             level.checkpoints.push_back(r[(r.size() - 1) * static_cast<std::size_t>(k) / static_cast<std::size_t>(tier.checkpoints)]);
-        // A careful driver: about 8 m/s, a wait at each light, a moment to slow for each turn;
+        // A careful driver: about 8 m/s, a wait at each light (most of a red phase), a moment to slow for each turn;
         // then the margin.
-        const float careful = level.detail.lengthM / 8.0f + 10.0f * float(level.detail.lights) + 2.0f * float(level.detail.turnCount);
+        const float careful = level.detail.lengthM / 8.0f + 13.0f * float(level.detail.lights) + 2.0f * float(level.detail.turnCount);
         level.levelTimeSeconds = tier.pinTimeSeconds > 0.0f ? tier.pinTimeSeconds : std::round(careful * 1.42f);
         std::vector<std::string> found = checkLevel(w, level);
         if (!found.empty()) {

@@ -80,9 +80,11 @@ TEST(RoadSensors, AStopLineSensorLiesAcrossItsLaneJustPastTheLine) {
     const auto& north = sensors[0];
     EXPECT_EQ(north.light, "j0s");
     // Nearer the kerb (x 4) than the centre line (x 0) of a street with 4 m lanes.
-    EXPECT_GT(north.box.centreM.x - north.box.sizeM.x * 0.5f, 0.6f);
+    // A car 1.7 m wide anywhere in the lane passes through it.
+    EXPECT_GT(north.box.centreM.x - north.box.sizeM.x * 0.5f, 1.0f);
+    EXPECT_LT(north.box.centreM.x - north.box.sizeM.x * 0.5f, 4.0f - 1.7f);
     EXPECT_LT(north.box.centreM.x + north.box.sizeM.x * 0.5f, 4.0f);
-    EXPECT_GT(north.box.sizeM.x, 3.0f);
+    EXPECT_GT(north.box.centreM.x + north.box.sizeM.x * 0.5f, 1.7f);
     EXPECT_NEAR(north.box.headingDegrees, 0.0f, 1e-3f);
     // A car waiting with its nose on the line is not inside; one past it is.
     const float nearEdge = north.box.centreM.z - north.box.sizeM.z * 0.5f;
