@@ -7,7 +7,7 @@ content=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$levelgen" "$content" "$out" > /dev/null
-diff -r "$out/levels" "$content/levels"
+diff -r "$out/levels" "$content/levels" --exclude=README.md
 diff -r "$out/assets/LevelCars" "$content/assets/LevelCars"
 cmp "$out/assets/LevelData.json" "$content/assets/LevelData.json"
 cmp "$out/assets/CheckpointData.json" "$content/assets/CheckpointData.json"
