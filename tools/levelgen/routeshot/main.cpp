@@ -1,7 +1,7 @@
 // Pictures of generated levels as a player meets them: the world, the level's template, its
 // parked cars and the finish bay, seen from above the bay and from behind the start, with the
 // route laid out as small dots. Headless, on SDL's offscreen driver:
-//   build/levelshot [output folder] [career levels...]     (default: /tmp/levelshots 1 7 31 44)
+//   build/routeshot [output folder] [career levels...]     (default: /tmp/routeshots 1 7 31 44)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +47,7 @@ glm::vec3 vec(const nlohmann::json& j) { return {j[0].get<float>(), j[1].get<flo
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path outDir = argc > 1 ? argv[1] : "/tmp/levelshots";
+    const std::filesystem::path outDir = argc > 1 ? argv[1] : "/tmp/routeshots";
     std::vector<int> numbers;
     for (int i = 2; i < argc; ++i) numbers.push_back(std::atoi(argv[i]));
     if (numbers.empty()) numbers = {1, 7, 31, 44};
@@ -56,13 +56,13 @@ int main(int argc, char** argv) {
     log.setQuiet(true);
     engine::Graphics graphics = engine::Graphics::open({.widthPx = kWidth, .heightPx = kHeight, .headless = true}, log);
     if (!graphics.renderer || !graphics.renderer->drawsPictures()) {
-        std::fprintf(stderr, "levelshot: no offscreen GL context\n");
+        std::fprintf(stderr, "routeshot: no offscreen GL context\n");
         return 1;
     }
     std::string error;
     const auto data = engine::readJsonFile(std::filesystem::path(PARKLINE_CONTENT_DIR) / "assets/LevelData.json", error);
     if (!data) {
-        std::fprintf(stderr, "levelshot: %s\n", error.c_str());
+        std::fprintf(stderr, "routeshot: %s\n", error.c_str());
         return 1;
     }
     bool ok = true;
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         game::registerWorldTypes(runtime.types());
         game::registerAssetTypes(runtime.types());
         runtime.beginBatch();
-        engine::SceneBuilder builder(runtime, "levelshot");
+        engine::SceneBuilder builder(runtime, "routeshot");
         auto place = [&](const std::string& path, glm::vec3 at, float heading) {
             std::string e;
             auto t = runtime.assets().loadTemplate(path, e);
