@@ -6,12 +6,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/driving/ArrowControl.h"
+#include "game/driving/CompleteAnimation.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
+#include "game/driving/TextAnim.h"
 #include "game/driving/TiltControl.h"
-#include "game/driving/VehicleCameraController.h"
 #include "game/driving/VehicleAudio.h"
+#include "game/driving/VehicleCameraController.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
 #include "game/driving/WheelVisuals.h"
@@ -51,6 +53,8 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     VehicleVisualEffects::Register(types);
     DesktopControls::Register(types);
     WheelVisuals::Register(types);
+    CompleteAnimation::Register(types);
+    TextAnim::Register(types);
     VehicleCameraController::Register(types);
     runtime.state().add("car", carState);
     runtime.state().add("cameraView", [&runtime]() -> nlohmann::ordered_json {

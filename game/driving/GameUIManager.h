@@ -94,6 +94,8 @@ public:
     void NextLevelCp();
     // An end panel over a world that keeps running: controls hidden, time and sound untouched.
     void ShowGameEndMenu(int index);
+    // One of panels 1 to 4 shows: the drive is over, so there is nothing to pause.
+    bool endPanelShown() const;
     // The result lines; counts read "3 x 10". Totals arrive already tripled for the triple
     // pack, which also brings the badge in.
     void SetScores(int trafficLigth, int signal, int levelBonus, int total);
