@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -209,6 +210,19 @@ TEST_F(ResultPanelsTest, AnEndPanelLeavesTheWorldRunning) {
     manager().ShowGameEndMenu(9);  // no such panel: the controls go, nothing breaks
     manager().ShowGameEndMenu(-1);
     EXPECT_FALSE(active("Panels/Pause"));
+}
+
+TEST_F(ResultPanelsTest, ASignalKeepsBlinkingAndSoundingBehindTheGameOverPanel) {
+    startDriving();
+    manager().SignalLeft();
+    manager().ShowGameEndMenu(1);
+    engine::Object& lamp = object("Car/LampLeft");
+    const auto* sound = object("Car/SignalSound").getComponent<engine::AudioSource>();
+    const bool litAtEnd = lamp.activeSelf();
+    frame(24);  // one blink half-period of game time
+    EXPECT_NE(lamp.activeSelf(), litAtEnd);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(manager().buttonPressedLeft);
 }
 
 TEST_F(ResultPanelsTest, RestartFromThePauseBuildsAFreshDriveAtFullSpeedWithSound) {
