@@ -227,13 +227,14 @@ TEST_F(ResultPanelsTest, ASignalKeepsBlinkingAndSoundingBehindTheGameOverPanel) 
 
 TEST_F(ResultPanelsTest, RestartFromThePauseBuildsAFreshDriveAtFullSpeedWithSound) {
     startDriving();
-    GameUIManager* before = GameUIManager::instance.get();
+    // A handle, not an address: the fresh interface may well reuse the old one's memory.
+    const engine::Handle<GameUIManager> before = GameUIManager::instance;
     manager().Pause();
     click("Panels/Pause/Restart");
     frame();
     EXPECT_EQ(runtime->activeScene(), 1);
     ASSERT_TRUE(GameUIManager::instance);
-    EXPECT_NE(GameUIManager::instance.get(), before);
+    EXPECT_FALSE(before) << "the old drive's interface is gone";
     EXPECT_EQ(runtime->time().timeScale, 1.0f);
     EXPECT_FALSE(audio().paused());
     EXPECT_FALSE(active("Panels/Pause"));
@@ -270,7 +271,7 @@ TEST_P(NextLevelTest, TheNextLevelReloadsTheDriveAndTheLastOneLeadsToTheMenu) {
     (c.career ? selectedCareer : selectedCheckpoint) = c.selected;
     (c.career ? careerLevelCount : checkpointLevelCount) = c.count;
     startDriving();
-    GameUIManager* before = GameUIManager::instance.get();
+    const engine::Handle<GameUIManager> before = GameUIManager::instance;
     c.career ? manager().NextLevelCareer() : manager().NextLevelCp();
     frame();
     EXPECT_EQ(runtime->activeScene(), c.expectedScene);
@@ -278,7 +279,10 @@ TEST_P(NextLevelTest, TheNextLevelReloadsTheDriveAndTheLastOneLeadsToTheMenu) {
     EXPECT_EQ(c.career ? data.selectedCareerLevel : data.selectedCheckpointLevel, c.expectedSelected);
     // The other mode's level is never touched.
     EXPECT_EQ(c.career ? data.selectedCheckpointLevel : data.selectedCareerLevel, 1);
-    if (c.expectedScene == 1) EXPECT_NE(GameUIManager::instance.get(), before);
+    if (c.expectedScene == 1) {
+        EXPECT_FALSE(before) << "the drive was rebuilt";
+        EXPECT_TRUE(GameUIManager::instance);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NextLevelTest,
