@@ -121,7 +121,18 @@ ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems&
 Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files) {
     Problems out;
     harness.takeWarnings();
+    // The car fittings only make sense merged into a car (they point at the car's own parts);
+    // they are built that way with every drive the scene checks make.
+    std::vector<std::string> fittings;
     for (const std::string& path : files) {
+        std::string error;
+        auto document = engine::readJsonFile(harness.contentDir() / path, error);
+        if (document && document->is_object() && document->value("type", "") == "PlayerCars" &&
+            document->contains("fittings") && (*document)["fittings"].is_string())
+            fittings.push_back((*document)["fittings"].get<std::string>());
+    }
+    for (const std::string& path : files) {
+        if (std::find(fittings.begin(), fittings.end(), path) != fittings.end()) continue;
         std::string error;
         auto document = engine::readJsonFile(harness.contentDir() / path, error);
         if (!document) {

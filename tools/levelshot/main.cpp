@@ -26,7 +26,6 @@
 #include "game/assets/CarTemplate.h"
 #include "game/assets/RimModelData.h"
 #include "game/assets/WheelModel.h"
-#include "game/driving/CarFollowCamera.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/flow/PersistentData.h"
