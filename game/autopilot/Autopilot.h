@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/autopilot/DriftPattern.h"
+#include "game/autopilot/LightDecision.h"
+#include "game/autopilot/ParkingStop.h"
+#include "game/autopilot/PurePursuit.h"
+#include "game/autopilot/RoutePath.h"
+#include "game/autopilot/RouteSource.h"
+#include "game/autopilot/SpeedProfile.h"
+
+namespace engine {
+class TrafficNetwork;
+class VehicleController;
+}
+
+namespace game {
+
+// Drives the player's car as a player would: it writes only the shared pedal values of
+// VehicleStandardInput, Steering's wheel angle and presses the signal buttons, once a frame
+// after every other per-frame step (so the on-screen wheel's return to the centre never pulls
+// at it). It follows the level's route, slows for bends, stops at red and at an amber it
+// cannot clear, keeps its distance from traffic and gives way to cars crossing its path,
+// signals while a turn prompt shows, and parks in the career bay or drives through every
+// checkpoint. In Drift it drives circles on the open lot.
+//
+// Made in the driving scene by the automation hook once the level is built; it lives until
+// the scene unloads. Deterministic: it reads only the scene and game time.
+class Autopilot : public engine::Component {
+public:
+    enum class Progress { Driving, Finished, Failed };
+    // Why the car is slower than the route allows (for the state line and debugging).
+    enum class Hold { None, Bend, Light, Traffic, Crossing, Bay };
+
+    PursuitDef pursuit;
+    SpeedDef speed;
+    LightPolicy lights;
+    ParkingDef parking;
+    DriftDef drift;
+
+    Progress progress() const { return progress_; }
+    const std::string& message() const { return message_; }
+    Hold hold() const { return hold_; }
+    float routeDistanceM() const { return routeDistanceM_; }
+    float routeLengthM() const { return route_.lengthM(); }
+    double drivingSeconds() const { return drivingSeconds_; }
+
+protected:
+    void start() override;
+    void lateUpdate() override;
+    void onDestroy() override;
+
+private:
+    struct RouteStopLine {
+        int stopLine = -1;
+        float distanceM = 0.0f;  // along the route
+    };
+
+    bool prepare();
+    void drive(float deltaSeconds);
+    void driveDrift();
+    static constexpr float kNoStop = 1e9f;
+    // Metres from the front bumper to where a light ahead makes the car stand; kNoStop if none.
+    float lightStop(float frontM, float speedMps);
+    // Lowers the speed limit behind a car in our lane and the stop for a car crossing ahead.
+    void trafficLimit(const CarPose& pose, float speedMps, float& limit, float& stopAheadM);
+    void signal();
+    void write(const PedalCommand& pedals, float steerFraction, float handbrake);
+    void finish(bool success, std::string message);
+
+    RoutePath route_;
+    BayPlacement bay_;
+    bool career_ = false;
+    bool drifting_ = false;
+    bool prepared_ = false;
+    bool separatePedals_ = false;
+    float bayDistanceM_ = -1.0f;
+    std::vector<RouteStopLine> stopLines_;
+    int passingLine_ = -1;  // an amber line this car decided to drive through
+    engine::Handle<engine::TrafficNetwork> traffic_;
+    Progress progress_ = Progress::Driving;
+    std::string message_;
+    Hold hold_ = Hold::None;
+    float routeDistanceM_ = 0.0f;
+    double drivingSeconds_ = 0.0;
+    bool parkedHold_ = false;
+    double parkedSeconds_ = 0.0;
+};
+
+}  // namespace game
