@@ -37,6 +37,27 @@ CarPose poseOf(const engine::Object& car) {
 }
 }  // namespace
 
+const char* Autopilot::ProgressName(Progress progress) {
+    switch (progress) {
+        case Progress::Driving: return "driving";
+        case Progress::Finished: return "finished";
+        case Progress::Failed: return "failed";
+    }
+    return "";
+}
+
+const char* Autopilot::HoldName(Hold hold) {
+    switch (hold) {
+        case Hold::None: return "none";
+        case Hold::Bend: return "bend";
+        case Hold::Light: return "light";
+        case Hold::Traffic: return "traffic";
+        case Hold::Crossing: return "crossing";
+        case Hold::Bay: return "bay";
+    }
+    return "";
+}
+
 void Autopilot::start() { prepared_ = prepare(); }
 
 bool Autopilot::prepare() {
@@ -147,6 +168,9 @@ void Autopilot::drive(float /*deltaSeconds*/) {
         hold_ = Hold::Light;
     }
     trafficLimit(pose, speedMps, limit, stopAheadM);
+    // Past the last checkpoint there is nowhere left to go: stand at the route's end rather
+    // than drive on into whatever lies beyond it.
+    if (!career_) stopAheadM = std::min(stopAheadM, route_.lengthM() - frontM);
 
     PedalCommand pedals = stopAheadM < kNoStop ? approachPedals(speedMps, limit, stopAheadM, speed.brakingMps2)
                                                : pedalsFor(speedMps, limit);

@@ -36,6 +36,9 @@ public:
     // Why the car is slower than the route allows (for the state line and debugging).
     enum class Hold { None, Bend, Light, Traffic, Crossing, Bay };
 
+    static const char* ProgressName(Progress progress);
+    static const char* HoldName(Hold hold);
+
     PursuitDef pursuit;
     SpeedDef speed;
     LightPolicy lights;

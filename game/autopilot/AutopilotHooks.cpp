@@ -48,6 +48,16 @@ void ProvideAutopilot(engine::Runtime& runtime, engine::GameAutomation& automati
         }
         return {engine::AutopilotProgress::Failed, autopilot->message()};
     };
+    runtime.state().add("autopilot", [driver]() -> nlohmann::ordered_json {
+        const Autopilot* autopilot = driver->autopilot.get();
+        if (!autopilot) return nullptr;
+        return {{"progress", Autopilot::ProgressName(autopilot->progress())},
+                {"hold", Autopilot::HoldName(autopilot->hold())},
+                {"routeM", autopilot->routeDistanceM()},
+                {"routeLengthM", autopilot->routeLengthM()},
+                {"seconds", autopilot->drivingSeconds()},
+                {"message", autopilot->message()}};
+    });
     automation.stopAutopilot = [&runtime, driver] {
         if (Autopilot* autopilot = driver->autopilot.get()) runtime.destroy(autopilot->object());
         driver->autopilot.reset();
