@@ -11,6 +11,7 @@
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
+#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -70,7 +71,6 @@ void GameUIManager::Register(engine::TypeRegistry& types) {
         .field("isRightImageOn", &GameUIManager::isRightImageOn)
         .field("isLeftImageOn", &GameUIManager::isLeftImageOn)
         .field("gear", &GameUIManager::gear)
-        .field("signalCount", &GameUIManager::signalCount)
         .operation("Gas", &GameUIManager::Gas)
         .operation("GasOff", &GameUIManager::GasOff)
         .operation("Brake", &GameUIManager::Brake)
@@ -140,12 +140,14 @@ void GameUIManager::SetController() {
 }
 
 void GameUIManager::update() {
+    // The point goes to the level rules; without them the prompt is still answered once.
+    GameManager* rules = GameManager::instance.get();
     if (isLeftImageOn && buttonPressedLeft) {
-        ++signalCount;
+        if (rules) ++rules->signalCount;
         isLeftImageOn = false;
     }
     if (isRightImageOn && buttonPressedRight) {
-        ++signalCount;
+        if (rules) ++rules->signalCount;
         isRightImageOn = false;
     }
 }
@@ -354,6 +356,32 @@ void GameUIManager::Resume() {
 void GameUIManager::ShowGameEndMenu(int index) {
     if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
     if (engine::Object* p = panel(index)) p->setActive(true);
+}
+
+namespace {
+void setText(const engine::Handle<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.get()) t->text = text;
+}
+std::string times10(int count) { return std::to_string(count) + " x 10"; }
+}  // namespace
+
+void GameUIManager::SetScores(int trafficLigth, int signal, int levelBonus, int total) {
+    setText(trafficLightTxt, times10(trafficLigth));
+    setText(signalTxt, times10(signal));
+    setText(bonusTxt, std::to_string(levelBonus));
+    setText(totalTxt, std::to_string(total));
+}
+
+void GameUIManager::SetScores(int collectedItem, int levelBonus, int total) {
+    setText(collectedItems, times10(collectedItem));
+    setText(bonusTxtCp, std::to_string(levelBonus));
+    setText(totalTxtCp, std::to_string(total));
+}
+
+void GameUIManager::SetDriftScores(int driftPoint, int bonus, int total) {
+    setText(pointDrift, std::to_string(driftPoint));
+    setText(bonusTxtDrift, std::to_string(bonus));
+    setText(totalTxtDrift, std::to_string(total));
 }
 
 }  // namespace game

@@ -52,9 +52,6 @@ public:
     bool isRightImageOn = false, isLeftImageOn = false;
     bool gear = false;  // false: the gas pedal drives forward; true: backward
 
-    // Points for answered turn prompts; the level rules read it when a Career level ends.
-    int signalCount = 0;
-
     static void Register(engine::TypeRegistry& types);
 
     void Gas();
@@ -89,6 +86,11 @@ public:
     void Resume();
     // An end panel over a world that keeps running.
     void ShowGameEndMenu(int index);
+    // The result lines: Career (traffic lights, signals, bonus, total), Checkpoint (markers,
+    // bonus, total) and Drift (drift points, bonus, total). Counts read "3 x 10".
+    void SetScores(int trafficLigth, int signal, int levelBonus, int total);
+    void SetScores(int collectedItem, int levelBonus, int total);
+    void SetDriftScores(int driftPoint, int bonus, int total);
 
 protected:
     void awake() override;
