@@ -11,7 +11,7 @@
 #include "engine/traffic/TrafficCar.h"
 #include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/autopilot/LevelOutcome.h"
+#include "game/autopilot/LevelEnd.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
@@ -126,7 +126,7 @@ bool Autopilot::prepare() {
 
 void Autopilot::lateUpdate() {
     if (progress_ != Progress::Driving) return;
-    const LevelOutcome outcome = readLevelOutcome(runtime());
+    const LevelEnd outcome = readLevelEnd();
     if (outcome.ended) {
         finish(outcome.success, outcome.success ? "" : outcome.reason);
         return;

@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/autopilot/LevelOutcome.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/flow/PersistentData.h"
