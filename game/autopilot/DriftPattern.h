@@ -7,7 +7,7 @@ namespace game {
 struct DriftDef {
     float runUpSeconds = 2.2f;
     float pulseEverySeconds = 1.6f;
-    float pulseSeconds = 0.3f;
+    float pulseSeconds = 0.2f;  // short pulls: longer ones scrub the speed off and the slide dies
     float steerFraction = 1.0f;  // positive: circles to the right
 };
 

@@ -10,6 +10,7 @@ const char* const kUsage =
     "Plays career and checkpoint levels headless with the autopilot; exits 1 when a level\n"
     "does not end in success, naming the level and the reason.\n"
     "  --mode career|checkpoint|all   which levels (default all)\n"
+    "  --mode drift                   one drift run instead, to see what it pays\n"
     "  --level N                      only level N of each chosen mode\n"
     "  --levels A-B                   levels A to B of each chosen mode\n"
     "  --timeout S                    game seconds a level may take (default 180)\n"
@@ -82,8 +83,12 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
                 o.checkpoint = true;
             } else if (v == "all") {
                 o.career = o.checkpoint = true;
+                o.drift = false;
+            } else if (v == "drift") {
+                o.career = o.checkpoint = false;
+                o.drift = true;
             } else {
-                return fail("--mode is career, checkpoint or all, not \"" + v + "\"");
+                return fail("--mode is career, checkpoint, all or drift, not \"" + v + "\"");
             }
         } else if (arg == "--level") {
             int n = 0;
@@ -127,9 +132,17 @@ std::vector<LevelJob> jobsFor(const CheckOptions& options, int careerCount, int 
     };
     if (options.career) add(Mode::Career, careerCount);
     if (options.checkpoint) add(Mode::Checkpoint, checkpointCount);
+    if (options.drift) jobs.push_back({Mode::Drift, 1});
     return jobs;
 }
 
-const char* modeName(Mode mode) { return mode == Mode::Career ? "career" : "checkpoint"; }
+const char* modeName(Mode mode) {
+    switch (mode) {
+        case Mode::Career: return "career";
+        case Mode::Checkpoint: return "checkpoint";
+        case Mode::Drift: return "drift";
+    }
+    return "";
+}
 
 }  // namespace levelcheck

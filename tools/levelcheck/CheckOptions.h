@@ -7,7 +7,7 @@
 
 namespace levelcheck {
 
-enum class Mode { Career, Checkpoint };
+enum class Mode { Career, Checkpoint, Drift };
 
 struct LevelJob {
     Mode mode = Mode::Career;
@@ -17,6 +17,7 @@ struct LevelJob {
 struct CheckOptions {
     bool career = true;
     bool checkpoint = true;
+    bool drift = false;  // one drift run; only when asked for by name
     int first = 1;                      // levels first..last of each mode chosen
     std::optional<int> last;            // empty: to the mode's last level
     double timeoutSeconds = 180.0;      // game seconds a level may take

@@ -1,5 +1,6 @@
 #include "LevelRunner.h"
 
+#include <array>
 #include <cstdio>
 
 #include "engine/app/AppControl.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
@@ -49,11 +51,14 @@ void LevelRunner::input(engine::Runtime& runtime) {
             }
             phase_ = Phase::Driving;
             framesInPhase_ = 0;
+            skiddingFrames_ = 0;
+            skidRatio_ = 0.0f;
             startedAt_ = lastTrace_ = runtime.time().time;
             return;
         }
         case Phase::Driving: {
             if (trace_) traceCar(runtime);
+            followSkid(runtime);
             const engine::AutopilotStatus status = automation_.autopilotStatus();
             if (status.progress == engine::AutopilotProgress::Finished) {
                 record(runtime, true, status.message);
@@ -83,6 +88,8 @@ void LevelRunner::startNext(engine::Runtime& runtime) {
         carried->selectedCareerLevel = current_.number;
         // As if the player had just reached this level, so its bonus is paid.
         carried->unlockedCareer = current_.number;
+    } else if (current_.mode == Mode::Drift) {
+        game::GameMode::gameType = game::GameMode::GameType::Drift;
     } else {
         game::GameMode::gameType = game::GameMode::GameType::Checkpoint;
         carried->selectedCheckpointLevel = current_.number;
@@ -102,9 +109,27 @@ void LevelRunner::record(engine::Runtime& runtime, bool success, std::string rea
     result.gameSeconds = phase_ == Phase::Driving ? runtime.time().time - startedAt_ : 0.0;
     if (const game::PersistentData* carried = game::PersistentData::instance.get())
         result.score = carried->playerCoin - coinsBefore_;
+    if (phase_ == Phase::Driving && framesInPhase_ > 0)
+        result.skiddingShare = static_cast<double>(skiddingFrames_) / framesInPhase_;
     if (onResult_) onResult_(result);
     if (automation_.stopAutopilot) automation_.stopAutopilot();
     startNext(runtime);
+}
+
+void LevelRunner::followSkid(engine::Runtime& runtime) {
+    // The car audio's smoothed skid sum, worked out the same way from the wheels, since the
+    // drift counter's threshold is on that value.
+    const game::InstantiateManager* setUp = game::InstantiateManager::instance.get();
+    const engine::VehicleController* controller = setUp ? setUp->currentCar.get() : nullptr;
+    const engine::Vehicle* vehicle = controller ? controller->vehicle() : nullptr;
+    if (!vehicle) return;
+    std::array<float, engine::Vehicle::kWheelCount> sliding{};
+    for (int i = 0; i < engine::Vehicle::kWheelCount; ++i) {
+        const engine::WheelState& wheel = vehicle->wheel(i);
+        sliding[static_cast<std::size_t>(i)] = wheel.inContact ? wheel.slidingMps : 0.0f;
+    }
+    skidRatio_ = engine::approachSkid(skidRatio_, engine::skidTarget(sliding), runtime.time().deltaTime);
+    if (skidRatio_ > 0.7f) ++skiddingFrames_;
 }
 
 void LevelRunner::traceCar(engine::Runtime& runtime) {
@@ -118,8 +143,8 @@ void LevelRunner::traceCar(engine::Runtime& runtime) {
     const glm::vec3 p = car->transform().position();
     const nlohmann::ordered_json state = runtime.state().snapshot();
     const nlohmann::ordered_json autopilot = state.contains("autopilot") ? state["autopilot"] : nlohmann::ordered_json();
-    std::printf("  %s %d t=%.1f at (%.1f, %.1f) speed %.2f %s\n", modeName(current_.mode), current_.number,
-                now - startedAt_, p.x, p.z, controller->forwardSpeed(), autopilot.dump().c_str());
+    std::printf("  %s %d t=%.1f at (%.1f, %.1f) speed %.2f skid %.2f %s\n", modeName(current_.mode), current_.number,
+                now - startedAt_, p.x, p.z, controller->forwardSpeed(), skidRatio_, autopilot.dump().c_str());
 }
 
 }  // namespace levelcheck

@@ -20,6 +20,7 @@ struct LevelResult {
     std::string reason;  // "crash", "red light", "off road", "time up", "timeout", or what failed
     double gameSeconds = 0.0;
     int score = 0;       // coins the level paid
+    double skiddingShare = 0.0;  // of the driving frames with a skid ratio above 0.7
 };
 
 // Plays the levels one after another in the running game: at the start of a frame it sets the
@@ -40,6 +41,7 @@ private:
 
     void startNext(engine::Runtime& runtime);
     void record(engine::Runtime& runtime, bool success, std::string reason);
+    void followSkid(engine::Runtime& runtime);
     void traceCar(engine::Runtime& runtime);
 
     std::vector<LevelJob> jobs_;
@@ -54,6 +56,8 @@ private:
     double lastTrace_ = 0.0;
     int coinsBefore_ = 0;
     int framesInPhase_ = 0;
+    int skiddingFrames_ = 0;
+    float skidRatio_ = 0.0f;
 };
 
 }  // namespace levelcheck

@@ -38,7 +38,12 @@ std::string resultLine(const levelcheck::LevelResult& r) {
     std::snprintf(line, sizeof line, "%s %d %s %s %.2f %d", levelcheck::modeName(r.job.mode), r.job.number,
                   r.success ? "success" : "failure", r.reason.empty() ? "-" : ("\"" + r.reason + "\"").c_str(),
                   r.gameSeconds, r.score);
-    return line;
+    std::string out = line;
+    if (r.job.mode == levelcheck::Mode::Drift) {
+        std::snprintf(line, sizeof line, " skidding %.0f%% of frames", r.skiddingShare * 100.0);
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ check '--level needs a level number' --level 0
 check '--level needs a level number' --level x
 check '--levels needs a range' --levels 5-3
 check '--levels needs a range' --levels 5
-check '--mode is career, checkpoint or all' --mode drift
+check '--mode is career, checkpoint, all or drift' --mode free
 check '--timeout needs whole seconds' --timeout 0
 check '--report needs a value' --report
 "$tool" --help | grep -q -- "--levels A-B" || { echo "--help does not list --levels"; fail=1; }

@@ -6,7 +6,7 @@ namespace game {
 namespace {
 
 TEST(DriftPattern, RunUpThenFullLockWithHandbrakePulses) {
-    const DriftDef def;  // run-up 2.2 s, a 0.3 s pull every 1.6 s
+    const DriftDef def{.runUpSeconds = 2.2f, .pulseEverySeconds = 1.6f, .pulseSeconds = 0.3f, .steerFraction = 1.0f};
     struct Case {
         double t;
         float steer;
