@@ -17,17 +17,32 @@ BayPlacement bayOf(const glm::vec3& finishPosition, const glm::quat& finishRotat
     return bay;
 }
 
+namespace {
+// Whether the route's last metres already run into the bay along its axis and end at its centre.
+bool endsSquareInBay(const std::vector<glm::vec2>& points, const BayPlacement& bay) {
+    if (points.size() < 2 || glm::distance(points.back(), bay.centre) > kBayEndToleranceM) return false;
+    // Walk back over the last few metres: every run there must point along the axis.
+    float covered = 0.0f;
+    for (std::size_t i = points.size() - 1; i > 0 && covered < kSquareRunM; --i) {
+        const glm::vec2 run = points[i] - points[i - 1];
+        const float length = glm::length(run);
+        if (length < 1e-3f) continue;
+        if (glm::dot(run / length, bay.axis) < 0.98f) return false;
+        covered += length;
+    }
+    return covered >= kSquareRunM;
+}
+}  // namespace
+
 std::vector<glm::vec2> careerRoute(const Levels& level, glm::vec3 carStart, const BayPlacement& bay) {
     std::vector<glm::vec2> points{ground(carStart)};
-    const glm::vec2 approach = bay.centre - bay.axis * kBayApproachM;
-    for (const glm::vec3& p : level.route) {
-        const glm::vec2 q = ground(p);
-        // The route's own last points near the bay give way to the square approach.
-        if (glm::distance(q, bay.centre) < kBayApproachM + 1.0f) continue;
-        points.push_back(q);
+    for (const glm::vec3& p : level.route) points.push_back(ground(p));
+    if (!endsSquareInBay(points, bay)) {
+        // The route's own last points near the bay give way to a square approach.
+        while (points.size() > 1 && glm::distance(points.back(), bay.centre) < kBayApproachM + 1.0f) points.pop_back();
+        points.push_back(bay.centre - bay.axis * kBayApproachM);
+        points.push_back(bay.centre);
     }
-    points.push_back(approach);
-    points.push_back(bay.centre);
     // A little beyond the centre, so the pursuit point never falls short of the bay.
     points.push_back(bay.centre + bay.axis * 6.0f);
     return points;

@@ -1,6 +1,7 @@
 #include "LevelRunner.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/app/AppControl.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/traffic/TrafficCar.h"
 #include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/flow/GameMode.h"
@@ -134,7 +136,7 @@ void LevelRunner::followSkid(engine::Runtime& runtime) {
 
 void LevelRunner::traceCar(engine::Runtime& runtime) {
     const double now = runtime.time().time;
-    if (now - lastTrace_ < 1.0) return;
+    if (now - lastTrace_ < 0.5) return;
     lastTrace_ = now;
     const game::InstantiateManager* setUp = game::InstantiateManager::instance.get();
     const engine::Object* car = setUp ? setUp->car.get() : nullptr;
@@ -143,8 +145,17 @@ void LevelRunner::traceCar(engine::Runtime& runtime) {
     const glm::vec3 p = car->transform().position();
     const nlohmann::ordered_json state = runtime.state().snapshot();
     const nlohmann::ordered_json autopilot = state.contains("autopilot") ? state["autopilot"] : nlohmann::ordered_json();
-    std::printf("  %s %d t=%.1f at (%.1f, %.1f) speed %.2f skid %.2f %s\n", modeName(current_.mode), current_.number,
-                now - startedAt_, p.x, p.z, controller->forwardSpeed(), skidRatio_, autopilot.dump().c_str());
+    const glm::vec3 f = car->transform().forward();
+    float nearestTrafficM = -1.0f;
+    for (const engine::TrafficCar* other : runtime.findComponents<engine::TrafficCar>()) {
+        const float d = glm::distance(other->transform().position(), p);
+        if (nearestTrafficM < 0.0f || d < nearestTrafficM) nearestTrafficM = d;
+    }
+    const nlohmann::ordered_json rules = state.contains("rules") ? state["rules"] : nlohmann::ordered_json();
+    std::printf("  %s %d t=%.2f at (%.1f, %.1f) heading %.0f speed %.2f steer %.1f deg skid %.2f traffic %.1f m %s %s\n",
+                modeName(current_.mode), current_.number, now - startedAt_, p.x, p.z, std::atan2(f.x, f.z) * 57.29578f,
+                controller->forwardSpeed(), controller->steerAngle(), skidRatio_, nearestTrafficM, autopilot.dump().c_str(),
+                rules.dump().c_str());
 }
 
 }  // namespace levelcheck

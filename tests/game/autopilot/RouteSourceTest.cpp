@@ -38,6 +38,19 @@ TEST(RouteSource, CareerRouteEndsSquareIntoTheBay) {
     }
 }
 
+TEST(RouteSource, CareerRouteThatEndsSquareIsKept) {
+    Levels level;
+    // Round a corner, then 6 m east into a bay facing east at (40, 40).
+    level.route = {{30, 0, 30}, {32, 0, 38}, {34, 0, 40}, {37, 0, 40}, {40, 0, 40}};
+    const BayPlacement bay = bayOf({40, 0, 40}, engine::Transform::fromEulerDegrees({0, 90, 0}));
+    const std::vector<glm::vec2> points = careerRoute(level, {30, 0, 0}, bay);
+    ASSERT_EQ(points.size(), 7u);
+    EXPECT_EQ(points[3], glm::vec2(34, 40));  // the level's own approach, not a made one
+    EXPECT_EQ(points[5], glm::vec2(40, 40));
+    EXPECT_NEAR(points[6].x, 46.0f, 1e-4f);
+    EXPECT_NEAR(points[6].y, 40.0f, 1e-4f);
+}
+
 TEST(RouteSource, CheckpointRouteWithoutItsOwnPassesTheMarkersInOrder) {
     CheckpointLevels level;
     level.cpPositions = {{{10, 0, 0}}, {{20, 0, 0}}, {{30, 0, 5}}};
