@@ -28,6 +28,7 @@ constexpr float kLightLookaheadM = 80.0f;
 constexpr float kPathHalfWidthM = 2.0f;
 constexpr float kTrafficLookaheadM = 30.0f;
 constexpr float kParkingFromM = 12.0f;
+constexpr float kBumperContactM = 3.0f;
 
 glm::vec2 ground(const glm::vec3& p) { return {p.x, p.z}; }
 
@@ -167,6 +168,7 @@ void Autopilot::drive(float /*deltaSeconds*/) {
         stopAheadM = light;
         hold_ = Hold::Light;
     }
+    blockedByWaiter_ = false;
     trafficLimit(pose, speedMps, limit, stopAheadM);
     // Past the last checkpoint there is nowhere left to go: stand at the route's end rather
     // than drive on into whatever lies beyond it.
@@ -199,8 +201,35 @@ void Autopilot::drive(float /*deltaSeconds*/) {
         }
         if (pedals.gasBack > 0.0f) steer = 0.0f;  // straight back along the bay's axis
     }
+    if (backOff(speedMps, pedals, steer)) hold_ = Hold::Traffic;
     write(pedals, steer, 0.0f);
     if (career_) signal();
+}
+
+bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
+    const float dt = runtime().time().deltaTime;
+    if (backingFromM_ < 0.0f) {
+        blockedSeconds_ = blockedByWaiter_ && std::fabs(speedMps) < 0.1f ? blockedSeconds_ + dt : 0.0;
+        if (blockedSeconds_ < kBlockedBeforeBackingSeconds) return false;
+        // A traffic car stands in our path waiting for us to clear its lane: make room, as a
+        // driver would, and let it go first.
+        backingFromM_ = routeDistanceM_;
+        backingSeconds_ = 0.0;
+    }
+    backingSeconds_ += dt;
+    const bool farEnough = routeDistanceM_ < backingFromM_ - kBackingM;
+    const engine::TrafficCar* blocker = blocker_.get();
+    const bool released = !blocker || blocker->hold() != engine::TrafficHold::Player || blocker->speedMps() > 1.0f;
+    if (farEnough || released || backingSeconds_ > 6.0) {
+        backingFromM_ = -1.0f;
+        blockedSeconds_ = 0.0;
+        return false;
+    }
+    pedals = PedalCommand{};
+    if (speedMps > 0.05f) pedals.brake = 1.0f;
+    else if (speedMps > -1.0f) pedals.gasBack = 0.5f;
+    steer = 0.0f;
+    return true;
 }
 
 void Autopilot::driveDrift() {
@@ -250,6 +279,9 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
         if (glm::length(heading) < 1e-3f) continue;
         heading = glm::normalize(heading);
         const glm::vec2 velocity = heading * other->speedMps();
+        // A traffic car standing to let us go: waiting for it too would hold both for ever.
+        // Only one right in front of our bumper still stops us.
+        const bool waitingForUs = other->hold() == engine::TrafficHold::Player && other->speedMps() < 1.0f;
         // Now and over the next three seconds: where it will be, and whether that is on our path.
         for (int step = 0; step <= 6; ++step) {
             const float t = step * 0.5f;
@@ -259,6 +291,11 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
             const float ahead = s - frontM;
             if (ahead < -1.5f || ahead > kTrafficLookaheadM) continue;
             const bool sameWay = glm::dot(heading, route_.directionAt(s)) > 0.7f;
+            if (waitingForUs && !(step == 0 && ahead < kBumperContactM)) break;
+            if (waitingForUs) {
+                blockedByWaiter_ = true;
+                blocker_ = handle;
+            }
             if (sameWay && step == 0) {
                 // A car ahead in our lane: keep the gap, close it only as fast as it drives.
                 const float gapM = ahead - other->lengthMeters * 0.5f;

@@ -14,6 +14,7 @@
 #include "game/autopilot/SpeedProfile.h"
 
 namespace engine {
+class TrafficCar;
 class TrafficNetwork;
 class VehicleController;
 }
@@ -71,6 +72,8 @@ private:
     float lightStop(float frontM, float speedMps);
     // Lowers the speed limit behind a car in our lane and the stop for a car crossing ahead.
     void trafficLimit(const CarPose& pose, float speedMps, float& limit, float& stopAheadM);
+    // Backs up a little when a traffic car waiting for us blocks our way; true while it does.
+    bool backOff(float speedMps, PedalCommand& pedals, float& steer);
     void signal();
     void write(const PedalCommand& pedals, float steerFraction, float handbrake);
     void finish(bool success, std::string message);
@@ -92,6 +95,13 @@ private:
     double drivingSeconds_ = 0.0;
     bool parkedHold_ = false;
     double parkedSeconds_ = 0.0;
+    bool blockedByWaiter_ = false;
+    double blockedSeconds_ = 0.0;
+    float backingFromM_ = -1.0f;  // where backing off began; negative while not backing
+    double backingSeconds_ = 0.0;
+    static constexpr double kBlockedBeforeBackingSeconds = 2.5;
+    static constexpr float kBackingM = 6.0f;
+    engine::Handle<engine::TrafficCar> blocker_;
 };
 
 }  // namespace game

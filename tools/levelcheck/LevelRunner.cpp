@@ -23,8 +23,9 @@ constexpr int kDrivingScene = 1;
 }  // namespace
 
 LevelRunner::LevelRunner(std::vector<LevelJob> jobs, engine::GameAutomation& automation, double timeoutSeconds,
-                         bool trace, std::function<void(const LevelResult&)> onResult)
+                         bool trace, std::uint64_t seed, std::function<void(const LevelResult&)> onResult)
     : jobs_(std::move(jobs)),
+      seed_(seed),
       automation_(automation),
       timeoutSeconds_(timeoutSeconds),
       trace_(trace),
@@ -98,6 +99,11 @@ void LevelRunner::startNext(engine::Runtime& runtime) {
         carried->unlockedCheckpoint = current_.number;
     }
     coinsBefore_ = carried->playerCoin;
+    // Every level starts as if the game had just begun: game time 0 (the traffic lights run on
+    // it) and the run's seed mixed with the level, so `--level N` replays what a whole run saw.
+    runtime.time().time = 0.0;
+    runtime.random().seed(static_cast<std::uint32_t>(seed_ * 1000003u + static_cast<std::uint32_t>(current_.mode) * 1009u +
+                                                     static_cast<std::uint32_t>(current_.number)));
     runtime.loadScene(kDrivingScene);
     phase_ = Phase::Loading;
     framesInPhase_ = 0;
@@ -147,14 +153,18 @@ void LevelRunner::traceCar(engine::Runtime& runtime) {
     const nlohmann::ordered_json autopilot = state.contains("autopilot") ? state["autopilot"] : nlohmann::ordered_json();
     const glm::vec3 f = car->transform().forward();
     float nearestTrafficM = -1.0f;
+    int nearestHold = -1;
     for (const engine::TrafficCar* other : runtime.findComponents<engine::TrafficCar>()) {
         const float d = glm::distance(other->transform().position(), p);
-        if (nearestTrafficM < 0.0f || d < nearestTrafficM) nearestTrafficM = d;
+        if (nearestTrafficM < 0.0f || d < nearestTrafficM) {
+            nearestTrafficM = d;
+            nearestHold = static_cast<int>(other->hold());
+        }
     }
     const nlohmann::ordered_json rules = state.contains("rules") ? state["rules"] : nlohmann::ordered_json();
-    std::printf("  %s %d t=%.2f at (%.1f, %.1f) heading %.0f speed %.2f steer %.1f deg skid %.2f traffic %.1f m %s %s\n",
+    std::printf("  %s %d t=%.2f at (%.1f, %.1f) heading %.0f speed %.2f steer %.1f deg skid %.2f traffic %.1f m hold %d %s %s\n",
                 modeName(current_.mode), current_.number, now - startedAt_, p.x, p.z, std::atan2(f.x, f.z) * 57.29578f,
-                controller->forwardSpeed(), controller->steerAngle(), skidRatio_, nearestTrafficM, autopilot.dump().c_str(),
+                controller->forwardSpeed(), controller->steerAngle(), skidRatio_, nearestTrafficM, nearestHold, autopilot.dump().c_str(),
                 rules.dump().c_str());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,13 +25,14 @@ struct LevelResult {
 };
 
 // Plays the levels one after another in the running game: at the start of a frame it sets the
-// mode and level in the carried record and loads the driving scene, starts the autopilot once
+// mode and level in the carried record, winds game time back to 0, reseeds and loads the
+// driving scene, starts the autopilot once
 // the level is built, and when the level ends records how, then goes on with the next level.
 // After the last one it asks the application to quit.
 class LevelRunner : public engine::System {
 public:
     LevelRunner(std::vector<LevelJob> jobs, engine::GameAutomation& automation, double timeoutSeconds, bool trace,
-                std::function<void(const LevelResult&)> onResult);
+                std::uint64_t seed, std::function<void(const LevelResult&)> onResult);
 
     void input(engine::Runtime& runtime) override;
 
@@ -45,6 +47,7 @@ private:
     void traceCar(engine::Runtime& runtime);
 
     std::vector<LevelJob> jobs_;
+    std::uint64_t seed_;
     engine::GameAutomation& automation_;
     double timeoutSeconds_;
     bool trace_;

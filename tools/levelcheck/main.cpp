@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         std::printf("levelcheck: %zu levels (%d career, %d checkpoint in the content)\n", jobs.size(), careerCount,
                     checkpointCount);
         runtime.addSystem(std::make_unique<levelcheck::LevelRunner>(
-            std::move(jobs), application.gameAutomation(), options.timeoutSeconds, options.trace,
+            std::move(jobs), application.gameAutomation(), options.timeoutSeconds, options.trace, options.seed,
             [&results](const levelcheck::LevelResult& r) {
                 results.push_back(r);
                 std::printf("%s\n", resultLine(r).c_str());
@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", summary);
     if (!options.reportPath.empty()) {
         std::ofstream report(options.reportPath);
+        report << "# levelcheck --seed " << options.seed << " --content-dir " << options.contentDir << "\n";
         report << "# mode level outcome reason game-seconds score\n";
         for (const auto& r : results) report << resultLine(r) << "\n";
         report << summary << "\n";
