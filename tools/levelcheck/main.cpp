@@ -18,7 +18,22 @@
 #include "game/flow/CheckpointData.h"
 #include "game/flow/LevelData.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// As in the game: the GL driver is unloaded with the window, before the leak check, and what
+// it still holds would look leaked. Keeping the libraries mapped shows it as reachable.
+void keepGlDriversMapped() {
+    for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1", "libglapi.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+#endif
 
 std::string freshDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "levelcheck-XXXXXX").string();
@@ -49,6 +64,9 @@ std::string resultLine(const levelcheck::LevelResult& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+    keepGlDriversMapped();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     levelcheck::ParseResult parsed = levelcheck::parseOptions(args, PARKLINE_CONTENT_DIR);
     if (parsed.help) {
