@@ -17,6 +17,7 @@ void Button::applyTint() {
     if (!interactable) image->setTint(disabledColor);
     else if (isPressed()) image->setTint(pressedColor);
     else image->setTint(normalColor);
+    image->setSpriteOverride(interactable && isPressed() ? pressedSprite : std::string());
 }
 
 void Button::click() {

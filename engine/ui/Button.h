@@ -22,6 +22,8 @@ public:
     Color normalColor = Color::rgba8(255, 255, 255);
     Color pressedColor = Color::rgba8(200, 200, 200);
     Color disabledColor = Color::rgba8(200, 200, 200, 128);
+    // Shown on the target image while the button is held; empty keeps its own picture.
+    std::string pressedSprite;
     // The image the tint goes to; empty = the image on the button's own object.
     Handle<UiImage> targetGraphic;
     std::vector<UiBinding> onClick;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -22,8 +23,17 @@ std::vector<std::string> EventTrigger::boundOperations() const {
     return out;
 }
 
+void EventTrigger::showHeld(bool held) {
+    if (UiImage* image = object().getComponent<UiImage>()) image->setTint(held ? pressedColor : Color{});
+}
+
+void EventTrigger::onDisable() {
+    if (pressedColor != Color{}) showHeld(false);
+}
+
 void EventTrigger::fire(PointerEventType type, const PointerEventData& e) {
     if (!isActiveAndEnabled()) return;
+    if (type != PointerEventType::Drag && pressedColor != Color{}) showHeld(type == PointerEventType::Down);
     const auto& bindings = type == PointerEventType::Down ? onPointerDown : type == PointerEventType::Drag ? onDrag : onPointerUp;
     Handle<Component> self(this);
     if (!bindings.empty()) invokeBindings(runtime(), bindings, "EventTrigger " + runtime().pathOf(object()));

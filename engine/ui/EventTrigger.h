@@ -19,6 +19,9 @@ public:
     std::vector<UiBinding> onPointerDown;
     std::vector<UiBinding> onDrag;
     std::vector<UiBinding> onPointerUp;
+    // While a pointer holds the widget, the image on its object is tinted by this colour, so a
+    // pedal shows that it is down even when the finger slides off it. White leaves it alone.
+    Color pressedColor = Color::rgba8(255, 255, 255);
 
     using Callback = std::function<void(const PointerEventData&)>;
     ListenerId addListener(PointerEventType type, Callback callback);
@@ -34,7 +37,11 @@ public:
     void drag(const PointerEventData& e) override { fire(PointerEventType::Drag, e); }
     void pointerUp(const PointerEventData& e) override { fire(PointerEventType::Up, e); }
 
+protected:
+    void onDisable() override;
+
 private:
+    void showHeld(bool held);
     void fire(PointerEventType type, const PointerEventData& e);
     // One list for all three kinds, so ids are unique across them.
     ListenerList<PointerEventType, const PointerEventData&> listeners_;

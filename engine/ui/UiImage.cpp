@@ -19,8 +19,23 @@ void UiImage::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& fra
     UiQuad style;
     style.color = drawnColor();
     if (style.color.a <= 0.0f) return;
-    style.texture = sprite;
+    style.texture = drawnSprite();
     style.clip = clip;
+    if (sliced) {
+        for (const SlicePiece& piece : slicePieces(frame.local, SliceBorder{sliceFraction, sliceSize})) {
+            UiQuad quad = style;
+            const glm::vec2 corners[4] = {piece.local.min, {piece.local.min.x, piece.local.max.y}, piece.local.max,
+                                          {piece.local.max.x, piece.local.min.y}};
+            const glm::vec2 uvs[4] = {piece.uv.min, {piece.uv.min.x, piece.uv.max.y}, piece.uv.max,
+                                      {piece.uv.max.x, piece.uv.min.y}};
+            for (int i = 0; i < 4; ++i) {
+                quad.corners[i] = frame.toScreenPoint(corners[i]);
+                quad.uvs[i] = uvs[i];
+            }
+            out.emplace_back(std::move(quad));
+        }
+        return;
+    }
     appendFilledQuads(out, frame, fillMethod, fillAmount, {0.0f, 0.0f, 1.0f, 1.0f}, style);
 }
 

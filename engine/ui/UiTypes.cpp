@@ -77,7 +77,10 @@ void registerUiTypes(TypeRegistry& types) {
         .field("raycastTarget", &UiImage::raycastTarget)
         .field("sprite", &UiImage::sprite)
         .field("fillMethod", &UiImage::fillMethod)
-        .field("fillAmount", &UiImage::fillAmount);
+        .field("fillAmount", &UiImage::fillAmount)
+        .field("sliced", &UiImage::sliced)
+        .field("sliceFraction", &UiImage::sliceFraction)
+        .field("sliceSize", &UiImage::sliceSize);
     types.component<RawImage>("RawImage")
         .field("color", &RawImage::color)
         .field("raycastTarget", &RawImage::raycastTarget)
@@ -105,6 +108,7 @@ void registerUiTypes(TypeRegistry& types) {
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
+        .field("pressedSprite", &Button::pressedSprite)
         .field("targetGraphic", &Button::targetGraphic)
         .field("onClick", &Button::onClick);
     types.component<Slider>("Slider")
@@ -118,7 +122,8 @@ void registerUiTypes(TypeRegistry& types) {
     types.component<EventTrigger>("EventTrigger")
         .field("onPointerDown", &EventTrigger::onPointerDown)
         .field("onDrag", &EventTrigger::onDrag)
-        .field("onPointerUp", &EventTrigger::onPointerUp);
+        .field("onPointerUp", &EventTrigger::onPointerUp)
+        .field("pressedColor", &EventTrigger::pressedColor);
     types.component<ScrollList>("ScrollList")
         .field("cellTemplate", &ScrollList::cellTemplate)
         .field("content", &ScrollList::content)

@@ -94,7 +94,11 @@ void GameUIManager::Register(engine::TypeRegistry& types) {
         .operation("SetSound", &GameUIManager::SetSound)
         .operation("SetController", &GameUIManager::SetController)
         .operation("Pause", &GameUIManager::Pause)
-        .operation("Resume", &GameUIManager::Resume);
+        .operation("Resume", &GameUIManager::Resume)
+        .operation("MainMenu", &GameUIManager::MainMenu)
+        .operation("Restart", &GameUIManager::Restart)
+        .operation("NextLevelCareer", &GameUIManager::NextLevelCareer)
+        .operation("NextLevelCp", &GameUIManager::NextLevelCp);
 }
 
 void GameUIManager::awake() {
@@ -317,7 +321,7 @@ void GameUIManager::MoveRightLeftOff() {
     movePromptY(moveRightLeftRect, kPromptHiddenY);
 }
 
-// ---- time, sound and panels
+// ---- time and sound
 
 void GameUIManager::NormalizeTime() {
     if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(false);
@@ -328,60 +332,6 @@ void GameUIManager::SetSound() {
     const auto* store = runtime().service<engine::SettingsStore>();
     const float volume = store ? store->getFloat("sound", 0.5f) : 0.5f;
     if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setListenerVolume(volume);
-}
-
-engine::Object* GameUIManager::panel(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= gameEndUI.size()) return nullptr;
-    return gameEndUI[static_cast<std::size_t>(index)].get();
-}
-
-void GameUIManager::Pause() {
-    engine::Object* pausePanel = panel(0);
-    if (!pausePanel) return;
-    pausePanel->setActive(true);
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
-    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(true);
-    runtime().time().timeScale = 0.0f;
-}
-
-void GameUIManager::Resume() {
-    engine::Object* pausePanel = panel(0);
-    if (!pausePanel || !(runtime().time().timeScale < 1.0f)) return;
-    pausePanel->setActive(false);
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(true);
-    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(false);
-    runtime().time().timeScale = 1.0f;
-}
-
-void GameUIManager::ShowGameEndMenu(int index) {
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
-    if (engine::Object* p = panel(index)) p->setActive(true);
-}
-
-namespace {
-void setText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.get()) t->text = text;
-}
-std::string times10(int count) { return std::to_string(count) + " x 10"; }
-}  // namespace
-
-void GameUIManager::SetScores(int trafficLigth, int signal, int levelBonus, int total) {
-    setText(trafficLightTxt, times10(trafficLigth));
-    setText(signalTxt, times10(signal));
-    setText(bonusTxt, std::to_string(levelBonus));
-    setText(totalTxt, std::to_string(total));
-}
-
-void GameUIManager::SetScores(int collectedItem, int levelBonus, int total) {
-    setText(collectedItems, times10(collectedItem));
-    setText(bonusTxtCp, std::to_string(levelBonus));
-    setText(totalTxtCp, std::to_string(total));
-}
-
-void GameUIManager::SetDriftScores(int driftPoint, int bonus, int total) {
-    setText(pointDrift, std::to_string(driftPoint));
-    setText(bonusTxtDrift, std::to_string(bonus));
-    setText(totalTxtDrift, std::to_string(total));
 }
 
 }  // namespace game

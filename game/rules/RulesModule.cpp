@@ -3,7 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
+#include "game/rules/ArrowAnimation.h"
+#include "game/rules/CarCollision.h"
+#include "game/rules/CheckpointPoint.h"
+#include "game/rules/FreeIconGames.h"
+#include "game/rules/FreeManager.h"
 #include "game/rules/GameManager.h"
+#include "game/rules/LightGreen.h"
+#include "game/rules/LightRed.h"
+#include "game/rules/MoveForward.h"
+#include "game/rules/MoveLeft.h"
+#include "game/rules/MoveRight.h"
+#include "game/rules/OnOffObject.h"
 #include "game/rules/RoadCheck.h"
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
@@ -57,9 +68,20 @@ nlohmann::ordered_json rulesState() {
 void RegisterRulesModule(engine::Runtime& runtime) {
     auto& types = runtime.types();
     GameManager::Register(types);
+    LightGreen::Register(types);
+    LightRed::Register(types);
     RoadCheck::Register(types);
     TriggerFront::Register(types);
     TriggerBack::Register(types);
+    MoveForward::Register(types);
+    MoveLeft::Register(types);
+    MoveRight::Register(types);
+    OnOffObject::Register(types);
+    CheckpointPoint::Register(types);
+    ArrowAnimation::Register(types);
+    FreeIconGames::Register(types);
+    FreeManager::Register(types);
+    CarCollision::Register(types);
     runtime.state().add("outcome", outcomeState);
     runtime.state().add("score", scoreState);
     runtime.state().add("rules", rulesState);

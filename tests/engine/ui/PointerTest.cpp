@@ -207,6 +207,41 @@ TEST_F(UiTest, APressedButtonTintsItsImageWhileThePointerIsOverIt) {
     EXPECT_EQ(image.tint(), button.disabledColor);
 }
 
+TEST_F(UiTest, AHeldButtonShowsItsPressedPictureAndDropsItWhenLetGoOrHidden) {
+    Object& canvas = makeCanvas();
+    Button& button = makeButton(canvas, "Play", kCentre);
+    button.pressedSprite = "ui/button_pressed.png";
+    UiImage& image = *button.object().getComponent<UiImage>();
+    image.sprite = "ui/button.png";
+    Button& plain = makeButton(canvas, "Plain", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 300}});
+    plain.object().getComponent<UiImage>()->sprite = "ui/card.png";
+    auto drawnTexture = [&] { return std::get<UiQuad>(ui->drawList().items.at(0)).texture; };
+    frame();
+    EXPECT_EQ(drawnTexture(), "ui/button.png");
+
+    down(kInside);
+    frame();
+    EXPECT_EQ(drawnTexture(), "ui/button_pressed.png");
+    EXPECT_EQ(image.sprite, "ui/button.png") << "the scene's own picture is left alone";
+    move(kOutside);
+    EXPECT_EQ(image.drawnSprite(), "ui/button.png") << "slid off while held";
+    move(kInside);
+    EXPECT_EQ(image.drawnSprite(), "ui/button_pressed.png");
+    up(kInside);
+    EXPECT_EQ(image.drawnSprite(), "ui/button.png");
+
+    down(kInside);
+    button.object().setActive(false);
+    button.object().setActive(true);
+    EXPECT_EQ(image.drawnSprite(), "ui/button.png") << "hidden while held";
+    up(kInside);
+
+    down({10, 10});
+    EXPECT_TRUE(plain.isPressed());
+    EXPECT_EQ(plain.object().getComponent<UiImage>()->drawnSprite(), "ui/card.png") << "no pressed picture given";
+    up({10, 10});
+}
+
 // ---------------------------------------------------------------- slider and event trigger
 
 TEST_F(UiTest, ASliderTakesItsValueFromWhereThePointerIsAlongIt) {
@@ -279,6 +314,34 @@ TEST_F(UiTest, EventTriggerBindingsInDataCallPressAndReleaseOperations) {
     move(kOutside);
     up(kOutside);
     EXPECT_EQ(calls, (Calls{"Car.Ping", "Car.Pong"}));
+}
+
+TEST_F(UiTest, AHeldEventTriggerTintsItsImageUntilReleasedOrHidden) {
+    Object& canvas = makeCanvas();
+    Object& pedal = makeImage(canvas, "Gas", kCentre);
+    auto& trigger = pedal.addComponent<EventTrigger>();
+    trigger.pressedColor = Color::rgba8(180, 180, 180);
+    UiImage& image = *pedal.getComponent<UiImage>();
+    Object& wheel = makeImage(canvas, "Wheel", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 300}});
+    wheel.addComponent<EventTrigger>();  // no tint asked for
+    wheel.getComponent<UiImage>()->setTint(Color::rgba8(10, 20, 30));
+
+    down(kInside);
+    EXPECT_EQ(image.tint(), trigger.pressedColor);
+    move(kOutside);
+    EXPECT_EQ(image.tint(), trigger.pressedColor) << "a held pedal stays down off its edge";
+    up(kOutside);
+    EXPECT_EQ(image.tint(), Color{});
+
+    down(kInside);
+    pedal.setActive(false);
+    EXPECT_EQ(image.tint(), Color{}) << "hidden while held";
+    pedal.setActive(true);
+    up(kInside);
+
+    down({10, 10});
+    up({10, 10});
+    EXPECT_EQ(wheel.getComponent<UiImage>()->tint(), Color::rgba8(10, 20, 30)) << "white leaves another tint alone";
 }
 
 TEST_F(UiTest, TwoFingersHoldTwoWidgetsAtOnce) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/vehicle/VehicleController.h"
@@ -154,6 +155,12 @@ protected:
         runtime->createObject("Fill", &timer).addComponent<engine::UiImage>();
         timer.setActive(false);
         ui->timer = timer;
+        for (auto* prompt : {&ui->moveForwardRect, &ui->moveRightLeftRect}) {
+            auto& rect = runtime->createObject(prompt == &ui->moveForwardRect ? "MoveForward" : "MoveRightLeft", &controls)
+                             .addComponent<engine::RectTransform>();
+            rect.anchoredPosition.y = 100.0f;
+            *prompt = rect;
+        }
         ui->signalLeftButton = runtime->createObject("SignalLeft", &controls).addComponent<engine::Button>();
         ui->signalRightButton = runtime->createObject("SignalRight", &controls).addComponent<engine::Button>();
     }
