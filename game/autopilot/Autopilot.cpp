@@ -208,16 +208,23 @@ void Autopilot::drive(float /*deltaSeconds*/) {
 
 bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
     const float dt = runtime().time().deltaTime;
+    if (const engine::TrafficCar* given = yieldTo_.get()) {
+        const glm::vec3 at = given->transform().position();
+        if (glm::distance(glm::vec2{at.x, at.z}, route_.pointAt(routeDistanceM_)) > kGivenWayGoneM) yieldTo_.reset();
+    }
     if (backingFromM_ < 0.0f) {
         blockedSeconds_ = blockedByWaiter_ && std::fabs(speedMps) < 0.1f ? blockedSeconds_ + dt : 0.0;
         if (blockedSeconds_ < kBlockedBeforeBackingSeconds) return false;
+        // Never back over a stop line just crossed: its red sensor may be live behind us.
+        if (roomBehindM() < 1.0f) return false;
         // A traffic car stands in our path waiting for us to clear its lane: make room, as a
         // driver would, and let it go first.
         backingFromM_ = routeDistanceM_;
         backingSeconds_ = 0.0;
+        yieldTo_ = blocker_;
     }
     backingSeconds_ += dt;
-    const bool farEnough = routeDistanceM_ < backingFromM_ - kBackingM;
+    const bool farEnough = routeDistanceM_ < backingFromM_ - kBackingM || roomBehindM() < 0.5f;
     const engine::TrafficCar* blocker = blocker_.get();
     const bool released = !blocker || blocker->hold() != engine::TrafficHold::Player || blocker->speedMps() > 1.0f;
     if (farEnough || released || backingSeconds_ > 6.0) {
@@ -230,6 +237,15 @@ bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
     else if (speedMps > -1.0f) pedals.gasBack = 0.5f;
     steer = 0.0f;
     return true;
+}
+
+float Autopilot::roomBehindM() const {
+    const float rearM = routeDistanceM_ - kFrontOfCentreM;
+    float room = rearM;  // the route's start counts as a line too
+    for (const RouteStopLine& line : stopLines_) {
+        if (line.distanceM <= rearM) room = std::min(room, rearM - line.distanceM);
+    }
+    return room;
 }
 
 void Autopilot::driveDrift() {
@@ -291,7 +307,9 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
             const float ahead = s - frontM;
             if (ahead < -1.5f || ahead > kTrafficLookaheadM) continue;
             const bool sameWay = glm::dot(heading, route_.directionAt(s)) > 0.7f;
-            if (waitingForUs && !(step == 0 && ahead < kBumperContactM)) break;
+            // Once we have backed off for a car we give it the way until it has gone.
+            const bool givingWay = yieldTo_.get() == other;
+            if (waitingForUs && !givingWay && !(step == 0 && ahead < kBumperContactM)) break;
             if (waitingForUs) {
                 blockedByWaiter_ = true;
                 blocker_ = handle;

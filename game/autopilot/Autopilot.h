@@ -74,6 +74,8 @@ private:
     void trafficLimit(const CarPose& pose, float speedMps, float& limit, float& stopAheadM);
     // Backs up a little when a traffic car waiting for us blocks our way; true while it does.
     bool backOff(float speedMps, PedalCommand& pedals, float& steer);
+    // Metres the rear bumper may back before it reaches the last stop line passed.
+    float roomBehindM() const;
     void signal();
     void write(const PedalCommand& pedals, float steerFraction, float handbrake);
     void finish(bool success, std::string message);
@@ -102,6 +104,8 @@ private:
     static constexpr double kBlockedBeforeBackingSeconds = 2.5;
     static constexpr float kBackingM = 6.0f;
     engine::Handle<engine::TrafficCar> blocker_;
+    engine::Handle<engine::TrafficCar> yieldTo_;  // backed off for: given the way until it is gone
+    static constexpr float kGivenWayGoneM = 20.0f;
 };
 
 }  // namespace game
