@@ -112,11 +112,12 @@ bool Autopilot::prepare() {
                 const int lane = lanes->stopLines[static_cast<std::size_t>(i)].lane;
                 const engine::LanePoint at = lanes->at(lane, lanes->stopDistance(i));
                 const glm::vec2 p = ground(at.position);
-                const float s = route_.project(p);
-                if (glm::distance(route_.pointAt(s), p) > kPathHalfWidthM) continue;
                 const glm::vec2 laneDir = ground(at.direction);
-                if (glm::length(laneDir) < 1e-3f || glm::dot(glm::normalize(laneDir), route_.directionAt(s)) < 0.7f) continue;
-                stopLines_.push_back({i, s});
+                if (glm::length(laneDir) < 1e-3f) continue;
+                // Each pass of the route by the line counts when it is driven the lane's way.
+                for (const float s : route_.passesNear(p, kPathHalfWidthM)) {
+                    if (glm::dot(glm::normalize(laneDir), route_.directionAt(s)) >= 0.7f) stopLines_.push_back({i, s});
+                }
             }
             std::sort(stopLines_.begin(), stopLines_.end(),
                       [](const RouteStopLine& a, const RouteStopLine& b) { return a.distanceM < b.distanceM; });
@@ -258,7 +259,8 @@ void Autopilot::driveDrift() {
 float Autopilot::lightStop(float frontM, float speedMps) {
     engine::TrafficNetwork* network = traffic_.get();
     if (!network) return kNoStop;
-    for (const RouteStopLine& line : stopLines_) {
+    for (int pass = 0; pass < static_cast<int>(stopLines_.size()); ++pass) {
+        const RouteStopLine& line = stopLines_[static_cast<std::size_t>(pass)];
         const float distance = line.distanceM - frontM;
         if (distance < -0.5f) continue;
         if (distance > kLightLookaheadM) break;
@@ -270,10 +272,16 @@ float Autopilot::lightStop(float frontM, float speedMps) {
         approach.speedMps = speedMps;
         if (approach.state == engine::LightState::Amber)
             approach.secondsUntilRed = secondsUntilRed(light->cycle(), light->crossing, runtime().time().time);
-        if (passingLine_ == line.stopLine) continue;
         const LightChoice choice = decideAtLight(approach, lights);
+        if (passingPass_ == pass) {
+            // Committed to an amber: carry on unless something has since slowed the car so
+            // much that it would not clear, while it can still stop before the line.
+            const float hardStopM = speedMps * speedMps / (2.0f * kFullBrakeMps2 * 0.8f) + 0.3f;
+            if (choice == LightChoice::Go || distance < hardStopM) continue;
+            passingPass_ = -1;
+        }
         if (choice == LightChoice::Go) {
-            if (approach.state == engine::LightState::Amber) passingLine_ = line.stopLine;
+            if (approach.state == engine::LightState::Amber) passingPass_ = pass;
             continue;
         }
         return distance - kStopBeforeLineM;

@@ -88,7 +88,9 @@ private:
     bool separatePedals_ = false;
     float bayDistanceM_ = -1.0f;
     std::vector<RouteStopLine> stopLines_;
-    int passingLine_ = -1;  // an amber line this car decided to drive through
+    // The pass of an amber line this car decided to drive through (an index of stopLines_: a
+    // route may meet the same line again later, and that pass is judged afresh).
+    int passingPass_ = -1;
     engine::Handle<engine::TrafficNetwork> traffic_;
     Progress progress_ = Progress::Driving;
     std::string message_;

@@ -78,6 +78,32 @@ float RoutePath::project(glm::vec2 p, float fromM, float backM, float aheadM) co
     return best;
 }
 
+std::vector<float> RoutePath::passesNear(glm::vec2 p, float withinM) const {
+    std::vector<float> out;
+    if (!usable()) return out;
+    float bestInStretch = -1.0f;
+    float bestDistance = 0.0f;
+    for (int i = 0; i + 1 < static_cast<int>(points_.size()); ++i) {
+        const glm::vec2 a = points_[i];
+        const float runM = cumulative_[i + 1] - cumulative_[i];
+        const glm::vec2 dir = (points_[i + 1] - a) / runM;
+        const float along = std::clamp(glm::dot(p - a, dir), 0.0f, runM);
+        const float d = glm::distance(a + dir * along, p);
+        if (d <= withinM) {
+            // Within one close stretch keep the nearest place only.
+            if (bestInStretch < 0.0f || d < bestDistance) {
+                bestInStretch = cumulative_[i] + along;
+                bestDistance = d;
+            }
+        } else if (bestInStretch >= 0.0f) {
+            out.push_back(bestInStretch);
+            bestInStretch = -1.0f;
+        }
+    }
+    if (bestInStretch >= 0.0f) out.push_back(bestInStretch);
+    return out;
+}
+
 float RoutePath::sideOffset(glm::vec2 p, float distanceM) const {
     // Travel direction d, right of it r = (d.y, -d.x) on the (x, z) plane.
     const glm::vec2 d = directionAt(distanceM);

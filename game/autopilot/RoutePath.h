@@ -31,6 +31,10 @@ public:
     float project(glm::vec2 p, float fromM, float backM, float aheadM) const;
     // Over the whole line, and on past its end.
     float project(glm::vec2 p) const { return project(p, 0.0f, 0.0f, lengthM() + 1e4f); }
+    // Every place where the line passes within `withinM` of `p`, as arc lengths in driving
+    // order: one for each stretch of the line that comes that close (a route may pass the same
+    // junction twice, in different directions).
+    std::vector<float> passesNear(glm::vec2 p, float withinM) const;
     // Signed distance of `p` from the line at `distanceM`: positive to the right of travel.
     float sideOffset(glm::vec2 p, float distanceM) const;
     // How sharply the line turns around `distanceM`: heading change over the span, radians

@@ -49,6 +49,18 @@ TEST(RoutePath, WindowKeepsALoopInOrder) {
     EXPECT_NEAR(route.project({0.9f, 5}, 30.0f, 5.0f, 20.0f), 37.0f, 1e-3f);
 }
 
+TEST(RoutePath, PassesNearFindsEveryPassInOrder) {
+    // North along x = 0, across to x = 2 and back south: (1, 5) is passed twice, (0.5, 19.9)
+    // once on a stretch that turns the corner (one place, not one per run).
+    const RoutePath route({{0, 0}, {0, 20}, {2, 20}, {2, 0}});
+    const std::vector<float> twice = route.passesNear({1, 5}, 1.5f);
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_NEAR(twice[0], 5.0f, 1e-4f);
+    EXPECT_NEAR(twice[1], 37.0f, 1e-4f);
+    EXPECT_EQ(route.passesNear({0.5f, 19.9f}, 1.0f).size(), 1u);
+    EXPECT_TRUE(route.passesNear({10, 5}, 1.5f).empty());
+}
+
 TEST(RoutePath, CurvatureIsZeroOnStraightsAndAngleOverSpanAtCorners) {
     const RoutePath route({{0, 0}, {0, 10}, {10, 10}});
     EXPECT_FLOAT_EQ(route.curvatureAt(3.0f, 4.0f), 0.0f);
