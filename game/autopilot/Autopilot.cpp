@@ -112,6 +112,7 @@ bool Autopilot::prepare() {
                 const int lane = lanes->stopLines[static_cast<std::size_t>(i)].lane;
                 const engine::LanePoint at = lanes->at(lane, lanes->stopDistance(i));
                 const glm::vec2 p = ground(at.position);
+                allStopPoints_.push_back(p);
                 const glm::vec2 laneDir = ground(at.direction);
                 if (glm::length(laneDir) < 1e-3f) continue;
                 // Each pass of the route by the line counts when it is driven the lane's way.
@@ -216,8 +217,9 @@ bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
     if (backingFromM_ < 0.0f) {
         blockedSeconds_ = blockedByWaiter_ && std::fabs(speedMps) < 0.1f ? blockedSeconds_ + dt : 0.0;
         if (blockedSeconds_ < kBlockedBeforeBackingSeconds) return false;
-        // Never back over a stop line just crossed: its red sensor may be live behind us.
-        if (roomBehindM() < 1.0f) return false;
+        // Never back over a stop line just crossed, nor near any other: a red sensor may be
+        // live behind or beside us, and backing into it counts as running the light.
+        if (roomBehindM() < 1.0f || nearAnyStopLine()) return false;
         // A traffic car stands in our path waiting for us to clear its lane: make room, as a
         // driver would, and let it go first.
         backingFromM_ = routeDistanceM_;
@@ -238,6 +240,16 @@ bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
     else if (speedMps > -1.0f) pedals.gasBack = 0.5f;
     steer = 0.0f;
     return true;
+}
+
+bool Autopilot::nearAnyStopLine() const {
+    const InstantiateManager* setUp = InstantiateManager::instance.get();
+    const engine::Object* car = setUp ? setUp->car.get() : nullptr;
+    if (!car) return true;
+    const glm::vec2 at = ground(car->transform().position());
+    for (const glm::vec2& p : allStopPoints_)
+        if (glm::distance(p, at) < kNoBackingNearLineM) return true;
+    return false;
 }
 
 float Autopilot::roomBehindM() const {

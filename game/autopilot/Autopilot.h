@@ -76,6 +76,7 @@ private:
     bool backOff(float speedMps, PedalCommand& pedals, float& steer);
     // Metres the rear bumper may back before it reaches the last stop line passed.
     float roomBehindM() const;
+    bool nearAnyStopLine() const;
     void signal();
     void write(const PedalCommand& pedals, float steerFraction, float handbrake);
     void finish(bool success, std::string message);
@@ -88,6 +89,8 @@ private:
     bool separatePedals_ = false;
     float bayDistanceM_ = -1.0f;
     std::vector<RouteStopLine> stopLines_;
+    std::vector<glm::vec2> allStopPoints_;  // every stop line of the world, on its lane
+    static constexpr float kNoBackingNearLineM = 9.0f;
     // The pass of an amber line this car decided to drive through (an index of stopLines_: a
     // route may meet the same line again later, and that pass is judged afresh).
     int passingPass_ = -1;
