@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
 #include "game/GameModules.h"
+#include "game/autopilot/AutopilotHooks.h"
 #include "game/text/LocalizationService.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void setUpTextAutomation(engine::Application& app) {
 void setUpGame(engine::Application& app) {
     RegisterGameModules(app.runtime(), std::getenv);
     setUpTextAutomation(app);
+    ProvideAutopilot(app.runtime(), app.gameAutomation());
 }
 
 }  // namespace game
