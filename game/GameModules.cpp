@@ -1,6 +1,7 @@
 #include "game/GameModules.h"
 
 #include "engine/core/Runtime.h"
+#include "game/ads/AdsModule.h"
 #include "game/assets/AssetTypes.h"
 #include "game/driving/DrivingModule.h"
 #include "game/flow/FlowModule.h"
@@ -21,6 +22,7 @@ void RegisterGameModules(engine::Runtime& runtime, const std::function<const cha
     RegisterFlowModule(runtime);
     RegisterDrivingModule(runtime);
     RegisterRulesModule(runtime);
+    RegisterAdsModule(runtime);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
+#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -70,7 +71,6 @@ void GameUIManager::Register(engine::TypeRegistry& types) {
         .field("isRightImageOn", &GameUIManager::isRightImageOn)
         .field("isLeftImageOn", &GameUIManager::isLeftImageOn)
         .field("gear", &GameUIManager::gear)
-        .field("signalCount", &GameUIManager::signalCount)
         .operation("Gas", &GameUIManager::Gas)
         .operation("GasOff", &GameUIManager::GasOff)
         .operation("Brake", &GameUIManager::Brake)
@@ -94,7 +94,11 @@ void GameUIManager::Register(engine::TypeRegistry& types) {
         .operation("SetSound", &GameUIManager::SetSound)
         .operation("SetController", &GameUIManager::SetController)
         .operation("Pause", &GameUIManager::Pause)
-        .operation("Resume", &GameUIManager::Resume);
+        .operation("Resume", &GameUIManager::Resume)
+        .operation("MainMenu", &GameUIManager::MainMenu)
+        .operation("Restart", &GameUIManager::Restart)
+        .operation("NextLevelCareer", &GameUIManager::NextLevelCareer)
+        .operation("NextLevelCp", &GameUIManager::NextLevelCp);
 }
 
 void GameUIManager::awake() {
@@ -140,12 +144,14 @@ void GameUIManager::SetController() {
 }
 
 void GameUIManager::update() {
+    // The point goes to the level rules; without them the prompt is still answered once.
+    GameManager* rules = GameManager::instance.get();
     if (isLeftImageOn && buttonPressedLeft) {
-        ++signalCount;
+        if (rules) ++rules->signalCount;
         isLeftImageOn = false;
     }
     if (isRightImageOn && buttonPressedRight) {
-        ++signalCount;
+        if (rules) ++rules->signalCount;
         isRightImageOn = false;
     }
 }
@@ -315,7 +321,7 @@ void GameUIManager::MoveRightLeftOff() {
     movePromptY(moveRightLeftRect, kPromptHiddenY);
 }
 
-// ---- time, sound and panels
+// ---- time and sound
 
 void GameUIManager::NormalizeTime() {
     if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(false);
@@ -326,34 +332,6 @@ void GameUIManager::SetSound() {
     const auto* store = runtime().service<engine::SettingsStore>();
     const float volume = store ? store->getFloat("sound", 0.5f) : 0.5f;
     if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setListenerVolume(volume);
-}
-
-engine::Object* GameUIManager::panel(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= gameEndUI.size()) return nullptr;
-    return gameEndUI[static_cast<std::size_t>(index)].get();
-}
-
-void GameUIManager::Pause() {
-    engine::Object* pausePanel = panel(0);
-    if (!pausePanel) return;
-    pausePanel->setActive(true);
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
-    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(true);
-    runtime().time().timeScale = 0.0f;
-}
-
-void GameUIManager::Resume() {
-    engine::Object* pausePanel = panel(0);
-    if (!pausePanel || !(runtime().time().timeScale < 1.0f)) return;
-    pausePanel->setActive(false);
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(true);
-    if (auto* audio = runtime().service<engine::AudioSystem>()) audio->setPaused(false);
-    runtime().time().timeScale = 1.0f;
-}
-
-void GameUIManager::ShowGameEndMenu(int index) {
-    if (engine::Object* canvas = controlCanvas.get()) canvas->setActive(false);
-    if (engine::Object* p = panel(index)) p->setActive(true);
 }
 
 }  // namespace game

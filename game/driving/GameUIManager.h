@@ -52,9 +52,6 @@ public:
     bool isRightImageOn = false, isLeftImageOn = false;
     bool gear = false;  // false: the gas pedal drives forward; true: backward
 
-    // Points for answered turn prompts; the level rules read it when a Career level ends.
-    int signalCount = 0;
-
     static void Register(engine::TypeRegistry& types);
 
     void Gas();
@@ -86,9 +83,23 @@ public:
 
     // Panel 0 over a frozen game (time scale 0, audio paused); nothing without a panel 0.
     void Pause();
+    // Only while paused: panel 0 away, the game running again.
     void Resume();
-    // An end panel over a world that keeps running.
+    // Every way out of the drive runs the next scene unpaused at time scale 1.
+    void MainMenu();
+    void Restart();
+    // The next level of the mode, or the menu after the last one.
+    void NextLevelCareer();
+    void NextLevelCp();
+    // An end panel over a world that keeps running: controls hidden, time and sound untouched.
     void ShowGameEndMenu(int index);
+    // The result lines; counts read "3 x 10". Totals arrive already tripled for the triple
+    // pack, which also brings the badge in.
+    void SetScores(int trafficLigth, int signal, int levelBonus, int total);
+    void SetScores(int collectedItem, int levelBonus, int total);
+    void SetDriftScores(int driftPoint, int bonus, int total);
+    // 1.5 s of game time after the scores, the badge shows and slides to x = -75.
+    engine::Routine Bring3x();
 
 protected:
     void awake() override;
@@ -100,6 +111,8 @@ private:
     engine::Routine LightBlinkRight(engine::Handle<engine::Object> blinkingLight);
     void movePromptY(engine::Handle<engine::RectTransform> prompt, float y);
     engine::Object* panel(int index) const;
+    void bringBadgeIfTripled();
+    void loadScene(int buildIndex);
 };
 
 }  // namespace game

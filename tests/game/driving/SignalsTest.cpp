@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "game/rules/GameManager.h"
 #include "tests/game/driving/DrivingFixture.h"
 
 namespace game::testing {
@@ -21,6 +22,12 @@ protected:
         return object(std::string("Controls/Signals/Signal") + side + "/Icon").getComponent<engine::UiImage>()->color;
     }
     bool sounding() { return object("Car/SignalSound").getComponent<engine::AudioSource>()->isPlaying(); }
+    // The signal points are the level rules' counter; the rules of a Free drive run no checks
+    // of their own.
+    GameManager& startRules() {
+        GameMode::gameType = GameMode::GameType::Free;
+        return runtime->createObject("Rules").addComponent<GameManager>();
+    }
 };
 
 TEST_F(SignalsTest, StartWithBothLampsDarkAndTheIconsFound) {
@@ -101,36 +108,39 @@ TEST_F(SignalsTest, TheSignalButtonTapGoesThroughTheRealButton) {
 }
 
 TEST_F(SignalsTest, AnAnsweredTurnPromptEarnsOnePointOnce) {
+    GameManager& rules = startRules();
     manager().MoveRightLeftOn(true);  // a left turn
     frame();
-    EXPECT_EQ(manager().signalCount, 0);
+    EXPECT_EQ(rules.signalCount, 0);
     manager().SignalLeft();
     frame();
-    EXPECT_EQ(manager().signalCount, 1);
+    EXPECT_EQ(rules.signalCount, 1);
     manager().SignalLeft();
     frame();
     manager().SignalLeft();
     frame(5);
-    EXPECT_EQ(manager().signalCount, 1);
+    EXPECT_EQ(rules.signalCount, 1);
     manager().MoveRightLeftOff();
     frame();
-    EXPECT_EQ(manager().signalCount, 1);
+    EXPECT_EQ(rules.signalCount, 1);
 }
 
 TEST_F(SignalsTest, ASignalAlreadyOnScoresInThePromptsFirstFrame) {
+    GameManager& rules = startRules();
     manager().SignalRight();
     frame(10);
     manager().MoveRightLeftOn(false);  // a right turn
     frame();
-    EXPECT_EQ(manager().signalCount, 1);
+    EXPECT_EQ(rules.signalCount, 1);
     EXPECT_FALSE(manager().isRightImageOn);
 }
 
 TEST_F(SignalsTest, TheWrongSideEarnsNothing) {
+    GameManager& rules = startRules();
     manager().MoveRightLeftOn(true);
     manager().SignalRight();
     frame(30);
-    EXPECT_EQ(manager().signalCount, 0);
+    EXPECT_EQ(rules.signalCount, 0);
     EXPECT_TRUE(manager().isLeftImageOn);
 }
 

@@ -1,0 +1,16 @@
+#include "game/ads/ADName.h"
+
+namespace game {
+
+std::string_view NameOf(ADName adName) {
+    switch (adName) {
+        case ADName::GetCoinsVideo: return "GetCoinsVideo";
+        case ADName::AutoAD45: return "AutoAD45";
+        case ADName::ButtonOnClickAD: return "ButtonOnClickAD";
+        case ADName::GameCompleteAD: return "GameCompleteAD";
+        case ADName::None: break;
+    }
+    return "None";
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/ads/AdsModule.h"
+
+#include "engine/core/Runtime.h"
+#include "game/ads/ADManager.h"
+
+namespace game {
+
+void RegisterAdsModule(engine::Runtime& runtime) { ADManager::Register(runtime.types()); }
+
+}  // namespace game
