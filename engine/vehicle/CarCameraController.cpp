@@ -57,12 +57,15 @@ Object* CarCameraController::targetObject() {
 }
 
 int CarCameraController::viewCount() {
+    if (!views.empty()) return static_cast<int>(views.size());
     Object* car = targetObject();
     const CarViewConfig* config = car ? car->getComponent<CarViewConfig>() : nullptr;
     return config && !config->views.empty() ? static_cast<int>(config->views.size()) : 1;
 }
 
 const CarView& CarCameraController::currentView() {
+    if (!views.empty())
+        return views[static_cast<std::size_t>(std::clamp(view_, 0, static_cast<int>(views.size()) - 1))];
     Object* car = targetObject();
     const CarViewConfig* config = car ? car->getComponent<CarViewConfig>() : nullptr;
     if (!config || config->views.empty()) return stock_;

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -24,6 +25,9 @@ public:
     Handle<Object> target;  // the car; empty: the object of the first VehicleController found
     bool interpolate = true;
     int initialView = 0;
+    // Views of the camera's own; when there are any they stand in for the car's CarViewConfig,
+    // so a game can build its views from the car's points in an order of its choosing.
+    std::vector<CarView> views;
 
     // Out of range is ignored. The new view starts settled, not swinging in from the old one.
     // Called before the first frame it takes the place of `initialView`.
@@ -40,12 +44,14 @@ public:
     glm::vec3 targetPosition() const { return targetPosition_; }
 
 protected:
+    // Subclasses that place the camera themselves first call these in the same hooks.
     void start() override;
     void fixedUpdate() override;
     void lateUpdate() override;
 
-private:
     Object* targetObject();
+
+private:
     void sampleTarget(Object& car);
     void placeOnPoint(const CarView& view, Object& car);
     void chase(const CarView& view, float seconds);

@@ -168,6 +168,9 @@ CarLayout carLayout(const CarShape& s) {
     out.interiorCameraM = plan.eyeM;
     out.steeringWheelM = plan.steeringWheelM;
     out.steeringWheelTiltDegrees = plan.steeringTiltDegrees;
+    out.needleTiltDegrees = plan.dialTiltDegrees;
+    out.revNeedleM = detail::needlePivot(plan, plan.revDialM);
+    out.speedNeedleM = detail::needlePivot(plan, plan.speedDialM);
     const float bonnetZ = std::min(sil.windscreenZ + 0.35f, sil.frontZ - 0.2f);
     out.bonnetCameraM = {0.0f, sil.topAt(bonnetZ) + 0.22f, bonnetZ};
     out.centreOfMassHeightM = s.rideHeightM + (s.beltHeightM - s.rideHeightM) * 0.35f;

@@ -17,6 +17,12 @@ struct CarLayout {
     glm::vec3 bonnetCameraM{0.0f};    // low on the bonnet, looking ahead
     glm::vec3 steeringWheelM{0.0f};
     float steeringWheelTiltDegrees = 25.0f;  // the rim leans back towards the driver
+    // The dashboard needles' pivots and the x rotation their dials lean back by. A needle at
+    // rotation (tilt, 180, z) points at z on its dial: 0 at the lower left, clockwise up from
+    // there as the driver sees it.
+    glm::vec3 revNeedleM{0.0f};
+    glm::vec3 speedNeedleM{0.0f};
+    float needleTiltDegrees = -15.0f;
     // The body's centre of mass above the ground; the car object sits there, so every part is
     // placed this much lower than in the generated frame.
     float centreOfMassHeightM = 0.35f;
@@ -39,6 +45,7 @@ struct CarMeshes {
     engine::MeshData signalRight;
     engine::MeshData interior;  // dashboard, seats, pillars from inside: shown in the driver's view
     engine::MeshData steeringWheel;  // in its own frame: rim in the XY plane, column along +Z
+    engine::MeshData needle;  // in its own frame, from the pivot towards the dial's zero mark
 };
 
 // Both expect a shape that went through sanitizeShape.

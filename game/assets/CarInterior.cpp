@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Transform.h"
 #include "game/assets/CarParts.h"
 #include "game/assets/MeshWriter.h"
 
@@ -30,6 +33,49 @@ void beam(MeshWriter& w, glm::vec3 a, glm::vec3 b, glm::vec3 middle, float width
     w.box(centre, {width, length - width * 2.0f, width}, colour, glm::mat3(side, along, in));
 }
 
+// The binnacle's face stands this far behind the dashboard's back, towards the driver, and its
+// hood reaches this far forward from there.
+constexpr float kBinnacleOverhangM = 0.01f;
+constexpr float kBinnacleDepthM = 0.08f;
+// The needle lies this far off its dial's face.
+constexpr float kNeedleLiftM = 0.006f;
+constexpr float kNeedleRestDegrees = -45.0f;  // the zero mark, in the dial's own frame
+// How far above the wheel's centre the driver's sight to the dials crosses it, at least.
+constexpr float kSightAboveHubM = 0.06f;
+
+// A dial's own frame in the car's: the needles' rotation with no reading, so a mark at angle a
+// in the dial's XY plane lies where the needle points when its z rotation reads a.
+glm::mat3 dialFrame(const CabinPlan& plan) {
+    return glm::mat3_cast(engine::Transform::fromEulerDegrees({plan.dialTiltDegrees, 180.0f, 0.0f}));
+}
+
+// A round dial: a dark face with a light ring and a tick for every `step` of the reading, red
+// from `redFrom` on. Readings are in the needle's degrees.
+void dial(MeshWriter& w, const CabinPlan& plan, glm::vec3 centre, float stepDegrees, int ticks, int redFrom) {
+    constexpr int kSides = 20;
+    const glm::mat3 frame = dialFrame(plan);
+    const glm::vec3 facing = frame * glm::vec3(0, 0, 1);
+    const float r = plan.dialRadiusM;
+    std::vector<glm::vec3> face;
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 6.2831853f * float(i) / float(kSides);
+        face.push_back(centre + frame * glm::vec3(r * std::cos(a), r * std::sin(a), 0.0f));
+    }
+    w.convex(face, facing, glm::vec4(0.05f, 0.05f, 0.06f, 1.0f));
+    const glm::vec4 ring(0.75f, 0.76f, 0.8f, 1.0f);
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 6.2831853f * (float(i) + 0.5f) / float(kSides);
+        const glm::vec3 at = frame * glm::vec3(r * std::cos(a), r * std::sin(a), 0.002f);
+        w.box(centre + at, {0.006f, 2.0f * r * std::sin(3.14159265f / kSides) + 0.002f, 0.004f}, ring, frame * roll(a));
+    }
+    for (int i = 0; i < ticks; ++i) {
+        const float a = glm::radians(kNeedleRestDegrees + stepDegrees * float(i));
+        const glm::vec3 at = frame * glm::vec3((r - 0.012f) * std::cos(a), (r - 0.012f) * std::sin(a), 0.002f);
+        const glm::vec4 colour = i >= redFrom ? glm::vec4(0.95f, 0.15f, 0.1f, 1.0f) : glm::vec4(0.95f, 0.95f, 0.95f, 1.0f);
+        w.box(centre + at, {0.013f, 0.004f, 0.003f}, colour, frame * roll(a));
+    }
+}
+
 }  // namespace
 
 CabinPlan cabinPlan(const CarShape& s, const CarSilhouette& sil) {
@@ -48,8 +94,26 @@ CabinPlan cabinPlan(const CarShape& s, const CarSilhouette& sil) {
     plan.seatBackZ = plan.dashBackZ - 0.75f;
     if (!sil.cabin.empty()) plan.seatBackZ = std::max(plan.seatBackZ, roofFront - std::max(0.4f, roofRun * 0.5f));
     plan.eyeM = {plan.driverX, belt + std::min(cabinHeight * 0.62f, 0.42f), plan.seatBackZ + 0.18f};
-    plan.steeringWheelM = {plan.driverX, belt + std::min(0.1f, cabinHeight * 0.2f), plan.dashBackZ - 0.08f};
+    // The dials sit at the top of the binnacle, which rises over the dashboard but stays clear
+    // of the windscreen above its hood's far end.
+    const float hoodFarZ = plan.dashBackZ - kBinnacleOverhangM + kBinnacleDepthM;
+    const float screenAtHood = belt + (sil.windscreenZ - hoodFarZ) * cabinHeight / screenRun - 0.03f;
+    plan.binnacleTopY = std::max(plan.dashTopY + 0.02f, std::min(plan.dashTopY + 0.1f, screenAtHood));
+    const float dialY = plan.binnacleTopY - 0.024f - plan.dialRadiusM;
+    const float dialZ = plan.dashBackZ - kBinnacleOverhangM - 0.02f;
+    plan.revDialM = {plan.driverX + 0.085f, dialY, dialZ};
+    plan.speedDialM = {plan.driverX - 0.085f, dialY, dialZ};
+    // The driver reads the dials through the wheel's top, above its hub: in a low cabin, where
+    // the dials sit low, the wheel goes down with them.
+    const float wheelZ = plan.dashBackZ - 0.08f;
+    const float sightAtWheel = plan.eyeM.y + (dialY - plan.eyeM.y) * (wheelZ - plan.eyeM.z) / (dialZ - plan.eyeM.z);
+    plan.steeringWheelM = {plan.driverX, std::min(belt + std::min(0.1f, cabinHeight * 0.2f), sightAtWheel - kSightAboveHubM),
+                           wheelZ};
     return plan;
+}
+
+glm::vec3 needlePivot(const CabinPlan& plan, glm::vec3 dialM) {
+    return dialM + dialFrame(plan) * glm::vec3(0.0f, 0.0f, kNeedleLiftM);
 }
 
 void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil) {
@@ -63,8 +127,18 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
     // Dashboard, with a darker hood over the gauges in front of the driver.
     w.box({0.0f, (plan.dashTopY + belt - 0.1f) * 0.5f, (plan.dashFrontZ + plan.dashBackZ) * 0.5f},
           {inner * 2.0f, plan.dashTopY - belt + 0.1f, plan.dashFrontZ - plan.dashBackZ}, colour);
-    w.box({plan.driverX, plan.dashTopY + 0.025f, plan.dashBackZ + 0.08f}, {0.36f, 0.05f, 0.16f},
-          glm::vec4(s.interiorColour * 0.6f, 1.0f));
+    // The binnacle holds the two dials under a hood that stops at its face, so the dials'
+    // tops stay in sight from the seat.
+    const glm::vec4 binnacle(s.interiorColour * 0.45f, 1.0f);
+    const float binnacleBack = plan.dashBackZ - kBinnacleOverhangM;
+    const float binnacleBottom = plan.dashTopY - 0.09f;
+    w.box({plan.driverX, (binnacleBottom + plan.binnacleTopY) * 0.5f, binnacleBack + kBinnacleDepthM * 0.5f},
+          {0.36f, plan.binnacleTopY - binnacleBottom, kBinnacleDepthM}, binnacle);
+    w.box({plan.driverX, plan.binnacleTopY + 0.01f, binnacleBack + kBinnacleDepthM * 0.5f}, {0.38f, 0.02f, kBinnacleDepthM},
+          binnacle);
+    // Speedometer: a tick every 20 km/h to 260. Rev counter: every 1000 rpm to 8000, red from 6000.
+    dial(w, plan, plan.speedDialM, 20.0f, 14, 99);
+    dial(w, plan, plan.revDialM, 1000.0f / 57.29578f, 9, 6);
 
     // Front seats: a backrest leaning back and a headrest, both standing out of the floor. An
     // open car shows its seats from outside, where the interior is hidden, so they go with
@@ -124,9 +198,21 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
         glm::vec3 centre{radius * std::cos(a), radius * std::sin(a), 0.0f};
         wheel.box(centre, {0.03f, 2.0f * radius * std::sin(3.14159265f / kRimPieces) + 0.012f, 0.03f}, rim, roll(a));
     }
-    wheel.box({0.0f, -radius * 0.45f, 0.0f}, {0.03f, radius * 0.9f, 0.02f}, rim);
-    wheel.box({0.0f, 0.0f, 0.0f}, {radius * 1.8f, 0.03f, 0.02f}, rim);
-    wheel.box({0.0f, 0.0f, 0.01f}, {0.08f, 0.08f, 0.05f}, rim);
+    // The spokes and hub sit below the middle, leaving the dials in sight through the top.
+    const float spokeY = -0.04f;
+    const float spokeHalf = std::sqrt(radius * radius - spokeY * spokeY);
+    wheel.box({0.0f, (spokeY - radius) * 0.5f, 0.0f}, {0.03f, radius + spokeY, 0.02f}, rim);
+    wheel.box({0.0f, spokeY, 0.0f}, {spokeHalf * 2.0f, 0.03f, 0.02f}, rim);
+    wheel.box({0.0f, spokeY, 0.01f}, {0.08f, 0.08f, 0.05f}, rim);
+
+    // The needle in its own frame: from just behind the pivot towards the zero mark, with a cap.
+    MeshWriter needle(meshes.needle);
+    const glm::vec4 orange(1.0f, 0.42f, 0.08f, 1.0f);
+    const float rest = glm::radians(kNeedleRestDegrees);
+    const float length = plan.dialRadiusM - 0.008f;
+    const glm::vec3 along{std::cos(rest), std::sin(rest), 0.0f};
+    needle.box(along * (length * 0.5f - 0.008f), {0.005f, length + 0.016f, 0.003f}, orange, roll(rest - 1.5707963f));
+    needle.box({0.0f, 0.0f, 0.003f}, {0.014f, 0.014f, 0.004f}, glm::vec4(0.2f, 0.2f, 0.22f, 1.0f));
 }
 
 }  // namespace game::detail

@@ -39,6 +39,16 @@ engine::Object* CarModel::steeringWheel() const {
     return cabin ? cabin->child(kSteeringWheel) : nullptr;
 }
 
+engine::Object* CarModel::revNeedle() const {
+    engine::Object* cabin = interior();
+    return cabin ? cabin->child(kRevNeedle) : nullptr;
+}
+
+engine::Object* CarModel::speedNeedle() const {
+    engine::Object* cabin = interior();
+    return cabin ? cabin->child(kSpeedNeedle) : nullptr;
+}
+
 engine::Object* CarModel::wheelSocket(int wheel) const {
     if (wheel < 0 || wheel >= int(kWheelSockets.size())) return nullptr;
     return part(kWheelSockets[std::size_t(wheel)]);
@@ -84,6 +94,8 @@ void CarModel::build() {
     layout_.interiorCameraM += lift;
     layout_.bonnetCameraM += lift;
     layout_.steeringWheelM += lift;
+    layout_.revNeedleM += lift;
+    layout_.speedNeedleM += lift;
     layout_.bodyCentreM += lift;
     layout_.cabinCentreM += lift;
 
@@ -113,6 +125,13 @@ void CarModel::build() {
     wheel.transform().localPosition = ground.steeringWheelM;
     wheel.transform().localRotation = engine::Transform::fromEulerDegrees({ground.steeringWheelTiltDegrees, 0.0f, 0.0f});
     addMesh(wheel, meshes.steeringWheel, data_->trimMaterial);
+    // The needles rest on zero until the car's sound component moves them.
+    for (auto [needleName, pivot] : {std::pair{kRevNeedle, ground.revNeedleM}, std::pair{kSpeedNeedle, ground.speedNeedleM}}) {
+        engine::Object& needle = childNamed(*interior(), needleName);
+        needle.transform().localPosition = pivot;
+        needle.transform().localRotation = engine::Transform::fromEulerDegrees({ground.needleTiltDegrees, 180.0f, 0.0f});
+        addMesh(needle, meshes.needle, data_->interiorMaterial);
+    }
 
     childNamed(self, kInteriorCameraPoint).transform().localPosition = layout_.interiorCameraM;
     childNamed(self, kBonnetCameraPoint).transform().localPosition = layout_.bonnetCameraM;

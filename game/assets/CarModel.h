@@ -39,6 +39,8 @@ public:
     static constexpr const char* kSignalRight = "SignalRight";
     static constexpr const char* kInterior = "Interior";
     static constexpr const char* kSteeringWheel = "SteeringWheel";  // under Interior
+    static constexpr const char* kRevNeedle = "RevNeedle";          // under Interior
+    static constexpr const char* kSpeedNeedle = "SpeedNeedle";      // under Interior
     static constexpr const char* kInteriorCameraPoint = "InteriorCameraPoint";
     static constexpr const char* kBonnetCameraPoint = "BonnetCameraPoint";
     static constexpr std::array<const char*, 4> kWheelSockets{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
@@ -51,6 +53,8 @@ public:
     engine::Object* part(const char* childName) const;
     engine::Object* interior() const { return part(kInterior); }
     engine::Object* steeringWheel() const;
+    engine::Object* revNeedle() const;
+    engine::Object* speedNeedle() const;
     engine::Object* interiorCameraPoint() const { return part(kInteriorCameraPoint); }
     engine::Object* bonnetCameraPoint() const { return part(kBonnetCameraPoint); }
     engine::Object* wheelSocket(int wheel) const;

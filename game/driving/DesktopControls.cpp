@@ -135,10 +135,10 @@ void DesktopControls::buttons(const engine::Input& in, GameUIManager* ui) {
         if (pressed(in, "Q", GamepadButton::LeftShoulder)) ui->SignalLeft();
         if (pressed(in, "E", GamepadButton::RightShoulder)) ui->SignalRight();
         if (pressed(in, "Escape", GamepadButton::Start)) {
-            if (runtime().time().timeScale > 0.0f)
-                ui->Pause();
-            else
+            if (runtime().time().timeScale <= 0.0f)
                 ui->Resume();
+            else if (!ui->endPanelShown())
+                ui->Pause();
         }
         if (pressed(in, "R", GamepadButton::X)) {
             engine::Button* reset = ui->resetCar.get();

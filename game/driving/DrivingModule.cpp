@@ -6,15 +6,18 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/driving/ArrowControl.h"
-#include "game/driving/CarFollowCamera.h"
+#include "game/driving/CompleteAnimation.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
+#include "game/driving/TextAnim.h"
 #include "game/driving/TiltControl.h"
+#include "game/driving/VehicleCameraController.h"
 #include "game/driving/VehicleAudio.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
 #include "game/driving/WheelVisuals.h"
+#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -27,9 +30,15 @@ nlohmann::ordered_json carState() {
     const glm::vec3 p = t.position();
     const glm::vec3 f = t.forward();
     const float headingDegrees = std::atan2(f.x, f.z) * 57.29578f;
-    return {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
-            {"heading", headingDegrees},
-            {"speed", car->forwardSpeed()}};
+    nlohmann::ordered_json state = {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
+                                    {"heading", headingDegrees},
+                                    {"speed", car->forwardSpeed()}};
+    // What the drift counter reads: past 0.7 the car counts as drifting.
+    if (const auto* audio = car->object().getComponent<VehicleAudio>()) {
+        state["skidRatio"] = audio->skidRatio();
+        state["tempDrift"] = audio->tempDrift;
+    }
+    return state;
 }
 }  // namespace
 
@@ -44,8 +53,20 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     VehicleVisualEffects::Register(types);
     DesktopControls::Register(types);
     WheelVisuals::Register(types);
-    CarFollowCamera::Register(types);
+    CompleteAnimation::Register(types);
+    TextAnim::Register(types);
+    VehicleCameraController::Register(types);
     runtime.state().add("car", carState);
+    runtime.state().add("cameraView", [&runtime]() -> nlohmann::ordered_json {
+        const auto* camera = runtime.findComponent<VehicleCameraController>();
+        if (!camera) return nullptr;
+        return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
+                {"index", static_cast<int>(camera->mode)}};
+    });
+    runtime.state().add("driftPoint", []() -> nlohmann::ordered_json {
+        const GameManager* referee = GameManager::instance.get();
+        return referee ? nlohmann::ordered_json(referee->driftPoint) : nlohmann::ordered_json(nullptr);
+    });
     runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
     runtime.state().add("pedals", [] {
         return nlohmann::ordered_json{{"gas", VehicleStandardInput::gas},

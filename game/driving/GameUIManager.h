@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -93,6 +94,8 @@ public:
     void NextLevelCp();
     // An end panel over a world that keeps running: controls hidden, time and sound untouched.
     void ShowGameEndMenu(int index);
+    // One of panels 1 to 4 shows: the drive is over, so there is nothing to pause.
+    bool endPanelShown() const;
     // The result lines; counts read "3 x 10". Totals arrive already tripled for the triple
     // pack, which also brings the badge in.
     void SetScores(int trafficLigth, int signal, int levelBonus, int total);
@@ -100,6 +103,12 @@ public:
     void SetDriftScores(int driftPoint, int bonus, int total);
     // 1.5 s of game time after the scores, the badge shows and slides to x = -75.
     engine::Routine Bring3x();
+
+    // Grow the drift label's object to full size or shrink it away over half a second of game
+    // time. The drift counter calls one of them every frame: each starts over from the
+    // current scale, so the label settles at the size asked for last.
+    void ScaleUpText();
+    void ScaleDownText();
 
 protected:
     void awake() override;
@@ -113,6 +122,9 @@ private:
     engine::Object* panel(int index) const;
     void bringBadgeIfTripled();
     void loadScene(int buildIndex);
+    void scaleDriftText(glm::vec3 to);
+
+    engine::TweenId driftTextTween_;
 };
 
 }  // namespace game

@@ -3,8 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
-#include "engine/tween/TweenDriver.h"
-#include "engine/tween/TweenTargets.h"
+#include "game/driving/AnchoredSlide.h"
 #include "game/driving/GameUIManager.h"
 #include "game/flow/PersistentData.h"
 
@@ -84,6 +83,12 @@ void GameUIManager::ShowGameEndMenu(int index) {
     if (engine::Object* p = panel(index)) p->setActive(true);
 }
 
+bool GameUIManager::endPanelShown() const {
+    for (int index = 1; index < static_cast<int>(gameEndUI.size()); ++index)
+        if (engine::Object* p = panel(index); p && p->activeSelf()) return true;
+    return false;
+}
+
 void GameUIManager::SetScores(int trafficLigth, int signal, int levelBonus, int total) {
     setLine(trafficLightTxt, timesTen(trafficLigth));
     setLine(signalTxt, timesTen(signal));
@@ -116,21 +121,7 @@ engine::Routine GameUIManager::Bring3x() {
     engine::RectTransform* badge = object3x.get();
     if (!badge) co_return;
     badge->object().setActive(true);
-    auto* driver = runtime().service<engine::TweenDriver>();
-    if (!driver) {
-        badge->anchoredPosition.x = kBadgeArrivedX;
-        co_return;
-    }
-    engine::TweenDef def;
-    def.durationSeconds = kBadgeSlideSeconds;
-    def.curve = engine::EaseCurve::InBack;
-    auto target = object3x;
-    driver->tweens().tween(
-        badge->anchoredPosition.x, kBadgeArrivedX,
-        [target](float x) {
-            if (engine::RectTransform* r = target.get()) r->anchoredPosition.x = x;
-        },
-        engine::aliveWhile(def, target));
+    slideAnchoredX(runtime(), object3x, kBadgeArrivedX, kBadgeSlideSeconds, engine::EaseCurve::InBack);
 }
 
 }  // namespace game

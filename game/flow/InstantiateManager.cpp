@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "game/driving/CarFollowCamera.h"
+#include "engine/vehicle/CarCameraController.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/flow/GameMode.h"
@@ -178,7 +178,7 @@ void InstantiateManager::commonSetUp(int carIndex) {
     currentCar = engine::Handle<engine::VehicleController>(made->getComponent<engine::VehicleController>());
     carRigidbody = currentCar;
     // The scene's camera was made before the car existed.
-    for (CarFollowCamera* camera : runtime().findComponents<CarFollowCamera>(true)) {
+    for (engine::CarCameraController* camera : runtime().findComponents<engine::CarCameraController>(true)) {
         camera->target = engine::Handle<engine::Object>(made);
     }
 }

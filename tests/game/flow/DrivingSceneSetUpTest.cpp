@@ -6,7 +6,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/assets/CarModel.h"
 #include "game/assets/CarModelData.h"
-#include "game/driving/CarFollowCamera.h"
+#include "game/driving/VehicleCameraController.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/flow/PersistentData.h"
 #include "tests/game/driving/DrivingFixture.h"
@@ -31,7 +31,7 @@ TEST_F(DrivingSceneSetUpTest, TheControlsDriveTheOwnedCarOffTheDriftStart) {
     EXPECT_TRUE(carObject().getComponent<CarModel>());
     EXPECT_EQ(bridge().target.get(), m.currentCar.get());
     EXPECT_EQ(m.carRigidbody.get(), m.currentCar.get());
-    CarFollowCamera* camera = object("Main Camera").getComponent<CarFollowCamera>();
+    VehicleCameraController* camera = object("Main Camera").getComponent<VehicleCameraController>();
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->target.get(), &carObject());
     EXPECT_FALSE(active("Controls/ResetCar"));  // only Checkpoint shows it

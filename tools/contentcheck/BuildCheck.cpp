@@ -1,0 +1,193 @@
+#include "tools/contentcheck/BuildCheck.h"
+
+#include <algorithm>
+
+#include "engine/core/JsonFile.h"
+#include "engine/core/Runtime.h"
+#include "engine/traffic/LaneNetwork.h"
+#include "game/assets/CarModelData.h"
+#include "game/assets/RimModelData.h"
+#include "game/flow/GameMode.h"
+#include "game/flow/PersistentData.h"
+#include "game/world/WorldAsset.h"
+#include "tools/contentcheck/GameHarness.h"
+#include "tools/contentcheck/LevelSource.h"
+#include "tools/contentcheck/ObjectChecks.h"
+#include "tools/contentcheck/PathStrings.h"
+
+namespace contentcheck {
+
+namespace {
+
+constexpr std::size_t kMaxFiles = 20000;
+const char* const kBuildList = "scenes/build.json";
+
+void add(Problems& out, Problems more) { out.insert(out.end(), more.begin(), more.end()); }
+
+void addWarnings(GameHarness& harness, const std::string& where, Problems& out) {
+    for (std::string& w : harness.takeWarnings()) out.push_back({where, "warning: " + w});
+}
+
+// The sanitisers' findings of an asset that has one.
+std::vector<std::string> assetProblems(engine::Asset& asset) {
+    if (auto* world = dynamic_cast<game::WorldAsset*>(&asset)) return world->prepared() ? std::vector<std::string>{} : world->prepare();
+    if (auto* lanes = dynamic_cast<engine::LaneNetwork*>(&asset)) return lanes->prepared() ? std::vector<std::string>{} : lanes->prepare();
+    if (auto* car = dynamic_cast<game::CarModelData*>(&asset)) return car->problems();
+    if (auto* rim = dynamic_cast<game::RimModelData*>(&asset)) return rim->problems();
+    return {};
+}
+
+void checkAsset(GameHarness& harness, const std::string& path, Problems& out) {
+    std::string error;
+    auto asset = harness.runtime().assets().load(path, typeid(engine::Asset), error);
+    if (!asset) {
+        out.push_back({path, error});
+        return;
+    }
+    for (const std::string& p : assetProblems(*asset)) out.push_back({path, p});
+}
+
+void checkTemplate(GameHarness& harness, const std::string& path, const nlohmann::json& document, Problems& out) {
+    engine::Runtime& runtime = harness.runtime();
+    add(out, checkPathStrings(document, path, harness.contentDir()));
+    std::string error;
+    auto source = runtime.assets().loadTemplate(path, error);
+    if (!source) {
+        out.push_back({path, error});
+        return;
+    }
+    engine::Object* made = runtime.instantiate(*source);
+    if (!made) {
+        out.push_back({path, "cannot be copied into a scene"});
+        return;
+    }
+    add(out, checkBindings(runtime, path));
+    add(out, checkMedia(runtime, harness.renderer(), path));
+    // Gone before its first frame, so nothing of it starts without the scene it is made for.
+    runtime.destroy(*made);
+    harness.frame();
+}
+
+std::vector<std::string> buildList(const std::filesystem::path& contentDir, Problems& problems) {
+    std::string error;
+    auto list = engine::readJsonFile(contentDir / kBuildList, error);
+    std::vector<std::string> scenes;
+    if (!list || !list->is_array()) {
+        problems.push_back({kBuildList, list ? "expected an array of scene paths" : error});
+        return scenes;
+    }
+    for (const auto& entry : *list) {
+        if (entry.is_string()) scenes.push_back(entry.get<std::string>());
+        else problems.push_back({kBuildList, "an entry is not a path"});
+    }
+    return scenes;
+}
+
+const char* modeName(game::GameMode::GameType mode) {
+    switch (mode) {
+        case game::GameMode::GameType::Career: return "Career";
+        case game::GameMode::GameType::Checkpoint: return "Checkpoint";
+        case game::GameMode::GameType::Drift: return "Drift";
+        case game::GameMode::GameType::Free: return "Free";
+    }
+    return "?";
+}
+
+}  // namespace
+
+ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems& problems) {
+    ContentFiles files;
+    files.scenes = buildList(contentDir, problems);
+    std::error_code error;
+    std::vector<std::string> all;
+    for (auto it = std::filesystem::recursive_directory_iterator(contentDir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        if (all.size() >= kMaxFiles) {
+            problems.push_back({contentDir.string(), "more than " + std::to_string(kMaxFiles) + " data files"});
+            break;
+        }
+        all.push_back(std::filesystem::relative(it->path(), contentDir).generic_string());
+    }
+    if (error) problems.push_back({contentDir.string(), "cannot list: " + error.message()});
+    std::sort(all.begin(), all.end());
+    for (const std::string& path : all) {
+        if (path == kBuildList || std::find(files.scenes.begin(), files.scenes.end(), path) != files.scenes.end()) continue;
+        files.others.push_back(path);
+    }
+    return files;
+}
+
+Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files) {
+    Problems out;
+    harness.takeWarnings();
+    // The car fittings only make sense merged into a car (they point at the car's own parts);
+    // they are built that way with every drive the scene checks make.
+    std::vector<std::string> fittings;
+    for (const std::string& path : files) {
+        std::string error;
+        auto document = engine::readJsonFile(harness.contentDir() / path, error);
+        if (document && document->is_object() && document->value("type", "") == "PlayerCars" &&
+            document->contains("fittings") && (*document)["fittings"].is_string())
+            fittings.push_back((*document)["fittings"].get<std::string>());
+    }
+    for (const std::string& path : files) {
+        if (std::find(fittings.begin(), fittings.end(), path) != fittings.end()) continue;
+        std::string error;
+        auto document = engine::readJsonFile(harness.contentDir() / path, error);
+        if (!document) {
+            out.push_back({path, error});
+        } else if (!document->is_object()) {
+            out.push_back({path, "neither an asset nor a template (not a JSON object)"});
+        } else if (document->contains("type")) {
+            checkAsset(harness, path, out);
+        } else if (document->contains("objects")) {
+            out.push_back({path, "a scene that " + std::string(kBuildList) + " does not list"});
+        } else {
+            checkTemplate(harness, path, *document, out);
+        }
+        addWarnings(harness, path, out);
+    }
+    return out;
+}
+
+Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scenes, const LevelRules& rules,
+                     LevelCounts& counts) {
+    Problems out;
+    engine::Runtime& runtime = harness.runtime();
+    harness.takeWarnings();
+    using Mode = game::GameMode::GameType;
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        const std::string& path = scenes[index];
+        std::string error;
+        if (auto document = engine::readJsonFile(harness.contentDir() / path, error)) {
+            add(out, checkPathStrings(*document, path, harness.contentDir()));
+        }
+        // The menu opens once; a later scene once for each mode, level 1 of each list chosen.
+        const std::vector<Mode> modes = index == 0 ? std::vector<Mode>{Mode::Career}
+                                                   : std::vector<Mode>{Mode::Career, Mode::Checkpoint, Mode::Drift, Mode::Free};
+        for (Mode mode : modes) {
+            const std::string where = index == 0 ? path : path + " (" + modeName(mode) + ")";
+            game::GameMode::gameType = mode;
+            if (game::PersistentData* record = game::PersistentData::instance.get()) {
+                record->selectedCareerLevel = 1;
+                record->selectedCheckpointLevel = 1;
+            }
+            if (!runtime.loadSceneNow(static_cast<int>(index))) {
+                out.push_back({where, "does not load: " + runtime.lastSceneError()});
+                addWarnings(harness, where, out);
+                continue;
+            }
+            harness.frame();
+            addWarnings(harness, where, out);
+            add(out, checkBindings(runtime, where));
+            add(out, checkMedia(runtime, harness.renderer(), where));
+            add(out, checkLevelsOfScene(harness, mode, rules, counts));
+            addWarnings(harness, where, out);
+        }
+    }
+    game::GameMode::gameType = Mode::Career;
+    return out;
+}
+
+}  // namespace contentcheck
