@@ -3,8 +3,8 @@
 # 2340x1080, for checking that nothing overlaps or leaves the screen:
 #   tools/uiart/layout_shots.sh [build folder] [output folder]
 # (defaults: build, docs/screenshots/layouts). The stored steering method is written into a
-# fresh settings store before each run; the road prompts are shown by a copy of the driving
-# scene with them at their shown position. Needs sqlite3 and python3; with ImageMagick's
+# fresh settings store before each run; the road prompts and the result panels are shown by
+# copies of the driving scene with them in view (the result rows slid in, sample numbers). Needs sqlite3 and python3; with ImageMagick's
 # convert the pictures are shrunk to 360 pixels high, 256 colours.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,21 +14,43 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Content with the prompts in view: every folder linked, the driving scene changed.
-variant=$work/content
-mkdir -p "$variant/scenes"
-for entry in "$root"/content/*; do [ "$(basename "$entry")" = scenes ] || ln -s "$entry" "$variant/"; done
-for entry in "$root"/content/scenes/*; do [ "$(basename "$entry")" = driving.json ] || ln -s "$entry" "$variant/scenes/"; done
-python3 - "$root/content/scenes/driving.json" "$variant/scenes/driving.json" <<'PY'
+# variant NAME SHOWN: content with every folder linked and a driving scene in which SHOWN (the
+# prompts, or a panel's name) is in view.
+variant() {
+    local dir=$work/content-$1
+    mkdir -p "$dir/scenes"
+    for entry in "$root"/content/*; do [ "$(basename "$entry")" = scenes ] || ln -s "$entry" "$dir/"; done
+    for entry in "$root"/content/scenes/*; do [ "$(basename "$entry")" = driving.json ] || ln -s "$entry" "$dir/scenes/"; done
+    python3 - "$root/content/scenes/driving.json" "$dir/scenes/driving.json" "$2" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
-controls = [o for o in d['objects'] if o['name'] == 'Controls'][0]
-for o in controls['children']:
-    if o['name'] in ('MoveForward', 'MoveRightLeft'):
-        rect = [c for c in o['components'] if c['type'] == 'RectTransform'][0]
-        rect['anchoredPosition'][1] = -10
+shown = sys.argv[3]
+def rect(o): return [c for c in o['components'] if c['type'] == 'RectTransform'][0]
+top = {o['name']: o for o in d['objects']}
+if shown == 'prompts':
+    for o in top['Controls']['children']:
+        if o['name'] in ('MoveForward', 'MoveRightLeft'): rect(o)['anchoredPosition'][1] = -10
+else:
+    top['Controls']['active'] = False  # hidden behind a panel in the game too
+    for panel in top['Panels']['children']:
+        if panel['name'] == shown:
+            panel['active'] = True
+            for o in panel['children']:
+                if rect(o)['anchoredPosition'][0] == 2000: rect(o)['anchoredPosition'][0] = 0
+                for c in o.get('children', []):
+                    for t in c['components']:
+                        if c['name'] == 'Value' and t['type'] == 'Text': t['text'] = '120'
+        if panel['name'] == 'BadgeSlot' and shown == 'CareerComplete':
+            badge = panel['children'][0]
+            badge['active'] = True
+            rect(badge)['anchoredPosition'] = [0, 0]
 json.dump(d, open(sys.argv[2], 'w'), indent=1)
 PY
+    echo "$dir"
+}
+prompts=$(variant prompts prompts)
+careerComplete=$(variant career CareerComplete)
+gameOver=$(variant gameover GameOver)
 
 cat > "$work/menu.txt" <<'TXT'
 wait 3
@@ -67,6 +89,19 @@ wait 40
 screenshot OUT/drive-NAME.png
 quit
 TXT
+cat > "$work/pause.txt" <<'TXT'
+wait 2
+click Canvas/Panels/Main/Play
+until inactive Canvas/Panels/Main timeout 2s
+wait 10
+click Canvas/Panels/Play/Modes/Free
+until scene == 1 timeout 5s
+wait 30
+click Controls/Pause
+wait 30
+screenshot OUT/panel-pause.png
+quit
+TXT
 
 # run SIZE CONTROL CONTENT < script
 run() {
@@ -93,7 +128,10 @@ run() {
 for size in 1920x1080 1024x768 2340x1080; do
     run $size 0 "$root/content" < "$work/menu.txt"
     sed 's/MODE/Free/; s/NAME/wheel/' "$work/drive.txt" | run $size 0 "$root/content"
-    sed 's/MODE/Checkpoint/; s/NAME/arrows-prompts/' "$work/drive.txt" | run $size 2 "$variant"
+    sed 's/MODE/Checkpoint/; s/NAME/arrows-prompts/' "$work/drive.txt" | run $size 2 "$prompts"
     sed 's/MODE/Drift/; s/NAME/tilt/' "$work/drive.txt" | run $size 1 "$root/content"
+    run $size 0 "$root/content" < "$work/pause.txt"
+    sed 's/MODE/Drift/; s/drive-NAME/panel-career-complete/' "$work/drive.txt" | run $size 0 "$careerComplete"
+    sed 's/MODE/Drift/; s/drive-NAME/panel-game-over/' "$work/drive.txt" | run $size 0 "$gameOver"
 done
 echo "layout_shots: pictures in $out"
