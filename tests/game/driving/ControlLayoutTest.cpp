@@ -59,5 +59,26 @@ TEST_F(DrivingTest, RoadPromptsHideAboveTheScreenAndShowClearOfTheButtons) {
     }
 }
 
+// The pause and result panels, each shown on its own over the drive: their buttons too.
+TEST_F(DrivingTest, EveryPanelKeepsItsButtonsOnScreenLargeEnoughAndApart) {
+    for (const Screen& screen : kScreens) {
+        TearDown();
+        SetUp();
+        startDriving(0, screen.pixels);
+        for (const char* panel : {"Pause", "GameOver", "CareerComplete", "CheckpointComplete", "DriftComplete"}) {
+            engine::Object& shown = object(std::string("Panels/") + panel);
+            shown.setActive(true);
+            frame();
+            std::vector<TouchTarget> targets;
+            collectTouchTargets(shown, panel, targets);
+            float scale = object("Panels").getComponent<engine::Canvas>()->scaleFactor();
+            EXPECT_GE(targets.size(), 2u) << panel << ", " << screen.name;
+            EXPECT_THAT(touchLayoutProblems(targets, screen.pixels, scale, 90.0f), ::testing::IsEmpty())
+                << panel << ", " << screen.name;
+            shown.setActive(false);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::testing
