@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -11,6 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/flow/Constants.h"
+#include "engine/traffic/LaneNetwork.h"
+#include "game/world/RoadSensors.h"
 #include "game/world/WorldGeometry.h"
 
 namespace game {
@@ -31,6 +34,14 @@ bool axisAligned(float headingDegrees) {
 glm::vec3 turnedSize(glm::vec3 size, float headingDegrees) {
     const long quarter = std::lround(headingDegrees / 90.0f);
     return quarter % 2 ? glm::vec3(size.z, size.y, size.x) : size;
+}
+
+// A trigger box with one sensor component, placed in world space.
+engine::Json sensorObject(const char* name, const SensorBox& box, const char* sensorType) {
+    return {{"name", name},
+            {"position", vec3(box.centreM)},
+            {"rotation", vec3({0.0f, box.headingDegrees, 0.0f})},
+            {"components", engine::Json::array({{{"type", "TriggerVolume"}, {"size", vec3(box.sizeM)}}, {{"type", sensorType}}})}};
 }
 
 }  // namespace
@@ -174,6 +185,7 @@ void WorldBuilder::buildLightsAndPlaces(engine::Object& root) {
             {{"name", "Traffic"}, {"components", engine::Json::array({{{"type", "TrafficNetwork"}, {"lanes", world->lanes}}})}},
             &root);
     }
+    buildSensors(root, builder, lightRoot);
     if (!lightRoot || !lampMaterial_) return;
     for (const auto& postHandle : lightRoot->children()) {
         engine::Object* post = postHandle.get();
@@ -193,6 +205,40 @@ void WorldBuilder::buildLightsAndPlaces(engine::Object& root) {
             const int lit = data && data->crossing ? 0 : 2;
             for (int i = 0; i < 3; ++i)
                 if (engine::Object* lamp = post->child(kLampNames[i])) lamp->setActive(i == lit);
+        }
+    }
+}
+
+void WorldBuilder::buildSensors(engine::Object& root, engine::SceneBuilder& builder, engine::Object* lightRoot) {
+    engine::TypeRegistry& types = runtime().types();
+    // The sensors belong to the level rules; a world built without them (tools, tests of the
+    // scenery) stays a plain world.
+    if (types.find("RoadCheck")) {
+        engine::Json boxes = engine::Json::array();
+        for (const SensorBox& box : offRoadSensorBoxes(*world)) boxes.push_back(sensorObject("RoadCheck", box, "RoadCheck"));
+        builder.buildTemplate({{"name", "RoadSensors"}, {"children", boxes}}, &root);
+    }
+    const bool green = types.find("LightGreen") != nullptr, red = types.find("LightRed") != nullptr;
+    if (!lightRoot || (!green && !red) || world->lanes.empty()) return;
+    std::string error;
+    auto lanes = std::dynamic_pointer_cast<engine::LaneNetwork>(
+        runtime().assets().load(world->lanes, typeid(engine::LaneNetwork), error));
+    if (!lanes) {
+        runtime().log().warning("world " + world->path + ": no stop-line sensors, the lanes did not load: " + error);
+        return;
+    }
+    if (!lanes->prepared()) lanes->prepare();
+    for (const StopLineSensor& sensor : stopLineSensors(*lanes)) {
+        engine::Object* post = lightRoot->child(sensor.light);
+        if (!post) continue;
+        // Under the lamp of its colour: the light switches the lamp, and with it the sensor.
+        for (const auto& [lamp, type, wanted] : {std::tuple{"Green", "LightGreen", green}, std::tuple{"Red", "LightRed", red}}) {
+            engine::Object* lampObject = post->child(lamp);
+            if (!wanted || !lampObject) continue;
+            engine::Object* made = builder.buildTemplate(sensorObject(type, sensor.box, type), lampObject);
+            if (!made) continue;
+            made->transform().setPosition(sensor.box.centreM);
+            made->transform().setRotation(engine::Transform::fromEulerDegrees({0.0f, sensor.box.headingDegrees, 0.0f}));
         }
     }
 }

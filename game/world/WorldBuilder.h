@@ -9,6 +9,10 @@
 #include "engine/render/RenderHandles.h"
 #include "game/world/WorldAsset.h"
 
+namespace engine {
+class SceneBuilder;
+}
+
 namespace game {
 
 // Builds a world from its data under its own object when it is created: the merged scenery
@@ -20,6 +24,11 @@ namespace game {
 // Children made: "Scenery" (meshes), "Ground", "Obstacles", "TrafficLights/<id>/{Red,Amber,
 // Green}", "Traffic" (the lane network) and "Spawns/<name>". The traffic parts are made only
 // when the traffic types are registered.
+//
+// The level rules' sensors, made only when their types are registered (so this module does not
+// depend on the rules): "RoadSensors/RoadCheck" trigger boxes off the road (RoadSensors.h), and
+// at every stop line a "LightGreen" box under the post's Green lamp and a "LightRed" box under
+// its Red lamp, so that only the sensor of the colour shown is in the physics world.
 class WorldBuilder : public engine::Component {
 public:
     std::shared_ptr<WorldAsset> world;
@@ -38,6 +47,7 @@ private:
     void buildMeshes(engine::Object& root);
     void buildColliders(engine::Object& root);
     void buildLightsAndPlaces(engine::Object& root);
+    void buildSensors(engine::Object& root, engine::SceneBuilder& builder, engine::Object* lightRoot);
 
     std::vector<engine::MeshHandle> meshes_;  // every mesh made, destroyed with the world
     engine::MeshHandle lampMeshes_[3];         // lit lamps by colour: red, amber, green
