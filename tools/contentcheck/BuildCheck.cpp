@@ -1,6 +1,7 @@
 #include "tools/contentcheck/BuildCheck.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/Runtime.h"
@@ -8,6 +9,7 @@
 #include "game/assets/CarModelData.h"
 #include "game/assets/RimModelData.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/PlayerCars.h"
 #include "game/flow/PersistentData.h"
 #include "game/world/WorldAsset.h"
 #include "tools/contentcheck/GameHarness.h"
@@ -47,25 +49,56 @@ void checkAsset(GameHarness& harness, const std::string& path, Problems& out) {
     for (const std::string& p : assetProblems(*asset)) out.push_back({path, p});
 }
 
-void checkTemplate(GameHarness& harness, const std::string& path, const nlohmann::json& document, Problems& out) {
+// Copies `source` into the scene, checks what it made, and takes it away again.
+void buildCopy(GameHarness& harness, const engine::Template& source, const std::string& where, Problems& out) {
     engine::Runtime& runtime = harness.runtime();
+    engine::Object* made = runtime.instantiate(source);
+    if (!made) {
+        out.push_back({where, "cannot be copied into a scene"});
+        return;
+    }
+    add(out, checkBindings(runtime, where));
+    add(out, checkMedia(runtime, harness.renderer(), where));
+    // Gone before its first frame, so nothing of it starts without the scene it is made for.
+    runtime.destroy(*made);
+    harness.frame();
+}
+
+// The player cars' fittings refer to the car they are added to ("Car/InteriorCameraPoint"), so
+// they are built the way the game builds them: added to each car in turn.
+using FittingsOwners = std::map<std::string, std::shared_ptr<game::PlayerCars>>;
+
+FittingsOwners fittingsOwners(GameHarness& harness, const std::vector<std::string>& files) {
+    FittingsOwners owners;
+    for (const std::string& path : files) {
+        std::string error;
+        auto document = engine::readJsonFile(harness.contentDir() / path, error);
+        if (!document || !document->is_object() || document->value("type", "") != "PlayerCars") continue;
+        auto cars = std::dynamic_pointer_cast<game::PlayerCars>(
+            harness.runtime().assets().load(path, typeid(game::PlayerCars), error));
+        if (cars && cars->fittings) owners[cars->fittings->path] = cars;
+    }
+    return owners;
+}
+
+void checkTemplate(GameHarness& harness, const std::string& path, const nlohmann::json& document,
+                   const FittingsOwners& owners, Problems& out) {
     add(out, checkPathStrings(document, path, harness.contentDir()));
+    if (auto owner = owners.find(path); owner != owners.end()) {
+        const game::PlayerCars& cars = *owner->second;
+        for (std::size_t i = 0; i < cars.cars.size(); ++i) {
+            if (auto car = cars.carTemplate(int(i), "Car"))
+                buildCopy(harness, *car, path + " on " + (cars.cars[i] ? cars.cars[i]->path : "car " + std::to_string(i)), out);
+        }
+        return;
+    }
     std::string error;
-    auto source = runtime.assets().loadTemplate(path, error);
+    auto source = harness.runtime().assets().loadTemplate(path, error);
     if (!source) {
         out.push_back({path, error});
         return;
     }
-    engine::Object* made = runtime.instantiate(*source);
-    if (!made) {
-        out.push_back({path, "cannot be copied into a scene"});
-        return;
-    }
-    add(out, checkBindings(runtime, path));
-    add(out, checkMedia(runtime, harness.renderer(), path));
-    // Gone before its first frame, so nothing of it starts without the scene it is made for.
-    runtime.destroy(*made);
-    harness.frame();
+    buildCopy(harness, *source, path, out);
 }
 
 std::vector<std::string> buildList(const std::filesystem::path& contentDir, Problems& problems) {
@@ -120,19 +153,12 @@ ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems&
 
 Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files) {
     Problems out;
-    harness.takeWarnings();
-    // The car fittings only make sense merged into a car (they point at the car's own parts);
-    // they are built that way with every drive the scene checks make.
-    std::vector<std::string> fittings;
+    harness.takeWarnings();  // the harness's own start-up; the scene check reads the build list
+    // The car fittings only make sense merged into a car (they point at the car's own parts):
+    // they are built on each car in turn, as the game adds them.
+    const FittingsOwners owners = fittingsOwners(harness, files);
+    addWarnings(harness, "player cars", out);
     for (const std::string& path : files) {
-        std::string error;
-        auto document = engine::readJsonFile(harness.contentDir() / path, error);
-        if (document && document->is_object() && document->value("type", "") == "PlayerCars" &&
-            document->contains("fittings") && (*document)["fittings"].is_string())
-            fittings.push_back((*document)["fittings"].get<std::string>());
-    }
-    for (const std::string& path : files) {
-        if (std::find(fittings.begin(), fittings.end(), path) != fittings.end()) continue;
         std::string error;
         auto document = engine::readJsonFile(harness.contentDir() / path, error);
         if (!document) {
@@ -144,7 +170,7 @@ Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>&
         } else if (document->contains("objects")) {
             out.push_back({path, "a scene that " + std::string(kBuildList) + " does not list"});
         } else {
-            checkTemplate(harness, path, *document, out);
+            checkTemplate(harness, path, *document, owners, out);
         }
         addWarnings(harness, path, out);
     }

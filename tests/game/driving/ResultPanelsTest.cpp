@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PersistentData.h"
@@ -209,6 +211,36 @@ TEST_F(ResultPanelsTest, AnEndPanelLeavesTheWorldRunning) {
     manager().ShowGameEndMenu(9);  // no such panel: the controls go, nothing breaks
     manager().ShowGameEndMenu(-1);
     EXPECT_FALSE(active("Panels/Pause"));
+}
+
+TEST_F(ResultPanelsTest, ResultTitlesPopInWhenTheirPanelShows) {
+    startDriving();
+    for (const char* name : {"GameOver", "CareerComplete", "CheckpointComplete", "DriftComplete"}) {
+        engine::Transform& title = object(std::string("Panels/") + name + "/Title").transform();
+        EXPECT_EQ(title.localScale, glm::vec3(0.0f)) << name;
+    }
+    manager().ShowGameEndMenu(3);
+    engine::Transform& title = object("Panels/CheckpointComplete/Title").transform();
+    runSeconds(0.25);
+    EXPECT_GT(title.localScale.x, 0.0f);
+    EXPECT_LT(title.localScale.x, 1.0f);
+    runSeconds(0.3);
+    EXPECT_EQ(title.localScale, glm::vec3(1.0f));
+    // The pause title shows at once: its panel freezes the game clock the pop would run on.
+    EXPECT_EQ(object("Panels/Pause/Title").transform().localScale, glm::vec3(1.0f));
+}
+
+TEST_F(ResultPanelsTest, ASignalKeepsBlinkingAndSoundingBehindTheGameOverPanel) {
+    startDriving();
+    manager().SignalLeft();
+    manager().ShowGameEndMenu(1);
+    engine::Object& lamp = object("Car/LampLeft");
+    const auto* sound = object("Car/SignalSound").getComponent<engine::AudioSource>();
+    const bool litAtEnd = lamp.activeSelf();
+    frame(24);  // one blink half-period of game time
+    EXPECT_NE(lamp.activeSelf(), litAtEnd);
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(manager().buttonPressedLeft);
 }
 
 TEST_F(ResultPanelsTest, RestartFromThePauseBuildsAFreshDriveAtFullSpeedWithSound) {

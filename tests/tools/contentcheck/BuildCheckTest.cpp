@@ -103,6 +103,40 @@ TEST(ContentFiles, EachDamagedFileIsNamedWithWhatIsWrong) {
     }
 }
 
+TEST(ContentFiles, PlayerCarFittingsAreBuiltOnEachCarTheyAreAddedTo) {
+    struct Case {
+        const char* reference;
+        const char* expected;  // nullptr: the fittings are sound
+    };
+    for (const Case& c : std::vector<Case>{{"Car/Point", nullptr},
+                                           {"Car/Nowhere", "no object \"Car/Nowhere\""}}) {
+        SCOPED_TRACE(c.reference);
+        testing::ContentFolder folder;
+        folder.write("assets/PlayerCars.json",
+                     R"({"type": "PlayerCars", "cars": ["cars/A.json", "cars/B.json"], "fittings": "assets/Fit.json"})");
+        folder.write("cars/A.json", R"({"name": "A", "children": [{"name": "Point"}]})");
+        folder.write("cars/B.json", R"({"name": "B", "children": [{"name": "Point"}]})");
+        folder.write("assets/Fit.json", std::string(R"({"name": "Car", "components": [{"type": "Button", "targetGraphic": ")") +
+                                            c.reference + R"("}]})");
+        Problems listing;
+        const ContentFiles files = listContentFiles(folder.path(), listing);
+        GameHarness harness(folder.path());
+        const Problems problems = checkContentFiles(harness, files.others);
+        if (!c.expected) {
+            EXPECT_TRUE(problems.empty()) << lines(problems);
+            continue;
+        }
+        // Named once for each car it was added to.
+        std::vector<std::string> found;
+        for (const Problem& p : problems) {
+            if (p.what.find(c.expected) != std::string::npos) found.push_back(describe(p));
+        }
+        ASSERT_EQ(found.size(), 2u) << lines(problems);
+        EXPECT_EQ(found[0].rfind("assets/Fit.json: warning: cars/A.json: Car: Button.targetGraphic", 0), 0u) << found[0];
+        EXPECT_EQ(found[1].rfind("assets/Fit.json: warning: cars/B.json: Car: Button.targetGraphic", 0), 0u) << found[1];
+    }
+}
+
 TEST(ContentFiles, TheListHoldsEveryDataFileButTheScenesOfTheBuildList) {
     testing::ContentFolder folder;
     folder.write("scenes/build.json", R"(["scenes/menu.json"])");
