@@ -49,4 +49,20 @@ std::vector<SlicePiece> slicePieces(const Rect& rect, const SliceBorder& border)
     return out;
 }
 
+std::vector<SlicePiece> cutAtFill(const std::vector<SlicePiece>& pieces, const Rect& rect, float fillAmount) {
+    float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
+    float edge = rect.min.x + amount * rect.width();
+    std::vector<SlicePiece> out;
+    for (SlicePiece piece : pieces) {
+        if (!(piece.local.min.x < edge)) continue;
+        if (piece.local.max.x > edge) {
+            float kept = (edge - piece.local.min.x) / piece.local.width();
+            piece.uv.max.x = piece.uv.min.x + kept * piece.uv.width();
+            piece.local.max.x = edge;
+        }
+        out.push_back(piece);
+    }
+    return out;
+}
+
 }  // namespace engine

@@ -27,4 +27,9 @@ struct SlicePiece {
 // out. Negative, non-finite or overlapping fractions are clamped; pieces of no area are left out.
 std::vector<SlicePiece> slicePieces(const Rect& rect, const SliceBorder& border);
 
+// The pieces a horizontal fill of `fillAmount` (0..1) of `rect` leaves: cut at the fill's edge,
+// each cut piece showing the matching part of its picture, so a sliced bar keeps its rounded
+// start and its end is cut straight. Non-finite amounts show nothing.
+std::vector<SlicePiece> cutAtFill(const std::vector<SlicePiece>& pieces, const Rect& rect, float fillAmount);
+
 }  // namespace engine

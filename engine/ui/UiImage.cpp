@@ -22,7 +22,9 @@ void UiImage::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& fra
     style.texture = drawnSprite();
     style.clip = clip;
     if (sliced) {
-        for (const SlicePiece& piece : slicePieces(frame.local, SliceBorder{sliceFraction, sliceSize})) {
+        std::vector<SlicePiece> pieces = slicePieces(frame.local, SliceBorder{sliceFraction, sliceSize});
+        if (fillMethod == FillMethod::Horizontal) pieces = cutAtFill(pieces, frame.local, fillAmount);
+        for (const SlicePiece& piece : pieces) {
             UiQuad quad = style;
             const glm::vec2 corners[4] = {piece.local.min, {piece.local.min.x, piece.local.max.y}, piece.local.max,
                                           {piece.local.max.x, piece.local.min.y}};

@@ -15,8 +15,8 @@ public:
     std::string sprite;  // picture path for the renderer; empty = plain colour
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;  // 0..1
-    // Sliced images draw as a 9-slice and ignore the fill; a slice of zero borders is a plain
-    // stretched picture.
+    // Sliced images draw as a 9-slice; of the fills they take the horizontal one (a rounded
+    // bar). A slice of zero borders is a plain stretched picture.
     bool sliced = false;
     glm::vec4 sliceFraction{0.0f};  // left, bottom, right, top, of the picture (SliceBorder)
     glm::vec4 sliceSize{0.0f};      // the same borders' drawn size in rectangle units

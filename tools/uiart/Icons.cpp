@@ -184,12 +184,17 @@ void drawPin(Raster& r) {
     glyph(r, subtract(unite(head, point), circle({64.0f, 50.0f}, 13.0f)));
 }
 
-// A car from above sliding sideways, with its tyre marks behind.
+// A car from above sliding sideways, with the marks its rear tyres leave.
 void drawDrift(Raster& r) {
-    Shape body = rotate(roundBox({76.0f, 48.0f}, {20.0f, 32.0f}, 10.0f), {76.0f, 48.0f}, 35.0f);
-    Shape glass = rotate(roundBox({76.0f, 38.0f}, {13.0f, 7.0f}, 3.0f), {76.0f, 48.0f}, 35.0f);
-    Shape marks = unite(arc({20.0f, 30.0f}, 78.0f, 7.0f, 45.0f, 80.0f), arc({20.0f, 30.0f}, 58.0f, 7.0f, 50.0f, 90.0f));
-    glyph(r, unite(subtract(body, glass), marks));
+    const glm::vec2 c{78.0f, 50.0f};
+    Shape wheels = unite({roundBox({58.0f, 34.0f}, {5.0f, 8.0f}, 3.0f), roundBox({98.0f, 34.0f}, {5.0f, 8.0f}, 3.0f),
+                          roundBox({58.0f, 68.0f}, {5.0f, 8.0f}, 3.0f), roundBox({98.0f, 68.0f}, {5.0f, 8.0f}, 3.0f)});
+    Shape body = roundBox(c, {18.0f, 34.0f}, 11.0f);
+    Shape glass = unite(grow(polygon({{66.0f, 36.0f}, {90.0f, 36.0f}, {86.0f, 46.0f}, {70.0f, 46.0f}}), 1.5f),
+                        roundBox({78.0f, 70.0f}, {9.0f, 3.0f}, 2.0f));
+    Shape car = rotate(unite(subtract(body, glass), wheels), c, 38.0f);
+    Shape marks = unite(arc({-6.0f, 40.0f}, 62.0f, 6.0f, 30.0f, 62.0f), arc({-6.0f, 40.0f}, 84.0f, 6.0f, 26.0f, 52.0f));
+    glyph(r, unite(car, marks));
 }
 
 // A chevron pointing back.

@@ -27,8 +27,8 @@ Paint vertical(Rgba top, Rgba bottom, float y0, float y1);
 
 // A picture drawn in design units: the design box is `designWidth` units wide whatever the
 // pixel size, so a 256-pixel picture draws the same shapes as a 128-pixel one at twice the
-// detail. Pixels are sampled at their centres; edges are anti-aliased over one pixel from the
-// exact distance, so the output depends on no random numbers and no sampling pattern.
+// detail. Pixels are sampled once, at their centres; edges are anti-aliased over one pixel from
+// the signed distance, so the output depends on no random numbers and no sampling pattern.
 class Raster {
 public:
     Raster(int widthPixels, int heightPixels, float designWidth);

@@ -59,6 +59,10 @@ void drawPill(Raster& r) {
     r.stroke(grow(body, -1.5f), 3.0f, kInkLight);
 }
 
+// A plain white rounded bar, 64 x 32, for fills and tracks tinted in the scene; slice 16
+// pixels at each end.
+void drawBar(Raster& r) { r.fill(roundBox({32.0f, 16.0f}, {31.0f, 15.0f}, 15.0f), kWhite); }
+
 // A soft dark veil behind pop-ups, stretched over the whole screen.
 void drawShade(Raster& r) { r.fill([](glm::vec2) { return -1.0f; }, withAlpha(hex(0x0B1220), 0.6f)); }
 
@@ -74,6 +78,7 @@ std::vector<Picture> widgetPictures() {
         {"card", 128, 128, 128, drawCard},
         {"frame", 128, 128, 128, drawFrame},
         {"pill", 128, 64, 128, drawPill},
+        {"bar", 64, 32, 64, drawBar},
         {"shade", 8, 8, 8, drawShade},
     };
 }

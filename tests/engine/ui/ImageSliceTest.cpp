@@ -72,6 +72,36 @@ TEST(ImageSlice, BordersKeepTheirSizeAndShrinkOnlyWhenTheRectangleIsTooSmall) {
     }
 }
 
+// A 200 x 40 bar with 20-unit ends: columns 0..20, 20..180, 180..200; picture 0..0.25..0.75..1.
+TEST(ImageSlice, AHorizontalFillCutsTheBarAtItsEdge) {
+    const Rect bar{{0, 0}, {200, 40}};
+    const SliceBorder border{{0.25f, 0, 0.25f, 0}, {20, 0, 20, 0}};
+    struct Case {
+        const char* name;
+        float amount;
+        std::vector<Box> local, uv;
+    };
+    const Case cases[] = {
+        {"full", 1.0f, {{0, 0, 20, 40}, {20, 0, 180, 40}, {180, 0, 200, 40}}, {{0, 0, 0.25f, 1}, {0.25f, 0, 0.75f, 1}, {0.75f, 0, 1, 1}}},
+        {"half: the middle cut halfway", 0.5f, {{0, 0, 20, 40}, {20, 0, 100, 40}}, {{0, 0, 0.25f, 1}, {0.25f, 0, 0.5f, 1}}},
+        {"inside the rounded start", 0.05f, {{0, 0, 10, 40}}, {{0, 0, 0.125f, 1}}},
+        {"exactly at a seam", 0.1f, {{0, 0, 20, 40}}, {{0, 0, 0.25f, 1}}},
+        {"into the far end", 0.95f, {{0, 0, 20, 40}, {20, 0, 180, 40}, {180, 0, 190, 40}},
+         {{0, 0, 0.25f, 1}, {0.25f, 0, 0.75f, 1}, {0.75f, 0, 0.875f, 1}}},
+        {"empty", 0.0f, {}, {}},
+        {"overfull", 3.0f, {{0, 0, 20, 40}, {20, 0, 180, 40}, {180, 0, 200, 40}}, {{0, 0, 0.25f, 1}, {0.25f, 0, 0.75f, 1}, {0.75f, 0, 1, 1}}},
+        {"damaged", std::nanf(""), {}, {}},
+    };
+    for (const Case& k : cases) {
+        std::vector<SlicePiece> pieces = cutAtFill(slicePieces(bar, border), bar, k.amount);
+        ASSERT_EQ(pieces.size(), k.local.size()) << k.name;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            expectBox(pieces[i].local, k.local[i], std::string(k.name) + ", piece " + std::to_string(i));
+            expectBox(pieces[i].uv, k.uv[i], std::string(k.name) + ", piece " + std::to_string(i) + " (picture)");
+        }
+    }
+}
+
 TEST(ImageSlice, AnEmptyOrInvertedRectangleHasNoPieces) {
     const SliceBorder border{{0.25f, 0.25f, 0.25f, 0.25f}, {10, 10, 10, 10}};
     EXPECT_TRUE(slicePieces(Rect{{0, 0}, {0, 50}}, border).empty());
@@ -89,12 +119,12 @@ TEST_F(UiTest, ASlicedImageDrawsNineQuadsScaledWithTheCanvas) {
     image.sliced = true;
     image.sliceFraction = glm::vec4(0.25f);
     image.sliceSize = glm::vec4(40.0f);
-    image.fillMethod = FillMethod::Horizontal;
+    image.fillMethod = FillMethod::Radial360;
     image.fillAmount = 0.1f;
     frame();
 
     const auto& items = ui->drawList().items;
-    ASSERT_EQ(items.size(), 9u) << "a sliced image ignores its fill";
+    ASSERT_EQ(items.size(), 9u) << "a sliced image ignores a radial fill";
     // Screen: the button spans 380..580 x 220..320; the borders are 20 pixels.
     const UiQuad& first = std::get<UiQuad>(items[0]);
     EXPECT_EQ(first.corners, (Corners{glm::vec2{380, 220}, {380, 240}, {400, 240}, {400, 220}}));
@@ -105,4 +135,12 @@ TEST_F(UiTest, ASlicedImageDrawsNineQuadsScaledWithTheCanvas) {
     const UiQuad& last = std::get<UiQuad>(items[8]);
     EXPECT_EQ(last.corners[2], glm::vec2(580, 320));
     EXPECT_EQ(last.uvs[2], glm::vec2(1, 1));
+
+    image.fillMethod = FillMethod::Horizontal;
+    image.fillAmount = 0.5f;
+    frame();
+    ASSERT_EQ(ui->drawList().items.size(), 6u) << "half a sliced bar: two columns of three";
+    const UiQuad& cut = std::get<UiQuad>(ui->drawList().items[1]);
+    EXPECT_EQ(cut.corners[2], glm::vec2(480, 240));
+    EXPECT_NEAR(cut.uvs[2].x, 0.5f, 1e-6f);
 }

@@ -1,0 +1,71 @@
+#include <functional>
+#include <gmock/gmock.h>
+
+#include "engine/ui/Canvas.h"
+#include "tests/game/flow/GameFixture.h"
+#include "tests/game/flow/TouchLayout.h"
+
+namespace game::testing {
+namespace {
+
+struct Screen {
+    const char* name;
+    glm::vec2 pixels;
+};
+const Screen kScreens[] = {{"16:9", {1920, 1080}}, {"4:3", {1024, 768}}, {"a phone held sideways", {2340, 1080}}};
+
+class MenuLayoutTest : public GameTest {
+protected:
+    void openFromMain(const std::string& button) {
+        click("Canvas/Panels/Main/" + button);
+        seconds(0.8f);
+    }
+    void showPopUp(const std::string& name) {
+        object("Canvas/" + name).setActive(true);
+        frame();
+    }
+};
+
+// Each screen of the menu, as the player reaches it, at every screen shape: its buttons (the
+// level list's carousel aside) lie wholly on the screen, are a
+// finger's width (90 canvas units) at least and never overlap. Pop-ups are checked on their
+// own, since they cover the panel under them on purpose. Panels parked wholly off the screen
+// (the level list waits to the right of the mode choice) are not on it to be pressed.
+TEST_F(MenuLayoutTest, EveryMenuScreenKeepsItsButtonsOnScreenLargeAndApart) {
+    struct Step {
+        const char* name;
+        std::function<void()> open;
+        const char* root;
+    };
+    const Step steps[] = {
+        {"main", [] {}, "Canvas"},
+        {"modes", [this] { openFromMain("Play"); }, "Canvas"},
+        {"level list", [this] { openCareerList(); seconds(1.2f); }, "Canvas"},
+        {"garage", [this] { openFromMain("Garage"); }, "Canvas"},
+        {"store", [this] { openFromMain("Store"); }, "Canvas"},
+        {"options", [this] { openFromMain("Options"); }, "Canvas"},
+        {"gifts", [this] { openFromMain("Gifts"); }, "Canvas"},
+        {"info", [this] { openFromMain("Info"); }, "Canvas"},
+        {"quit question", [this] { showPopUp("QuitPopUp"); }, "Canvas/QuitPopUp"},
+        {"purchase message", [this] { showPopUp("PurchasedPopUp"); }, "Canvas/PurchasedPopUp"},
+    };
+    for (const Screen& screen : kScreens) {
+        for (const Step& step : steps) {
+            TearDown();
+            SetUp();
+            startMenu(screen.pixels);
+            step.open();
+            std::vector<TouchTarget> targets;
+            collectTouchTargets(object(step.root), step.root, targets, {"Levels"});
+            // A pop-up's dimmed backdrop takes presses to shield the panel under it.
+            std::erase_if(targets, [&](const TouchTarget& t) { return t.name == step.root && t.name != "Canvas"; });
+            float scale = object("Canvas").getComponent<engine::Canvas>()->scaleFactor();
+            EXPECT_FALSE(targets.empty()) << step.name << ", " << screen.name;
+            EXPECT_THAT(touchLayoutProblems(targets, screen.pixels, scale, 90.0f), ::testing::IsEmpty())
+                << step.name << ", " << screen.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
