@@ -3,7 +3,7 @@
 # the maths library are parsed again by nearly every translation unit; a precompiled copy saves
 # most of that parsing.
 #
-# Building one precompiled header costs about as much as compiling four ordinary sources, so
+# Building one precompiled header costs as much as compiling two or three ordinary sources, so
 # targets share them: every target whose compiler flags come out the same (the same
 # definitions and options from the libraries it links) uses one copy, built by a small object
 # library of its own. A copy is only usable with the flags it was built with; when they differ
