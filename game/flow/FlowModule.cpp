@@ -9,7 +9,6 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelListCell.h"
 #include "game/flow/LevelListScreen.h"
-#include "game/flow/MenuReturn.h"
 #include "game/flow/PersistentData.h"
 #include "game/flow/PlayerCars.h"
 
@@ -57,7 +56,6 @@ void RegisterFlowModule(engine::Runtime& runtime) {
     GameMode::Register(types);
     LevelListCell::Register(types);
     LevelListScreen::Register(types);
-    MenuReturn::Register(types);
     LevelData::Register(types);
     CheckpointData::Register(types);
     PlayerCars::Register(types);

@@ -157,7 +157,8 @@ TEST_F(GameModeTest, EveryMenuLoadPutsTheModeBackToCareer) {
     frame(10);
     ASSERT_EQ(runtime->activeScene(), 1);
     EXPECT_EQ(GameMode::gameType, GameType::Drift);
-    click("Canvas/MainMenu");
+    // Back the way the drive's panels go: the menu scene loaded again.
+    runtime->loadScene(0);
     frame(2);
     ASSERT_EQ(runtime->activeScene(), 0);
     EXPECT_EQ(GameMode::gameType, GameType::Career);
