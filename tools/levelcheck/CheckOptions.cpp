@@ -13,6 +13,7 @@ const char* const kUsage =
     "  --mode drift                   one drift run instead, to see what it pays\n"
     "  --level N                      only level N of each chosen mode\n"
     "  --levels A-B                   levels A to B of each chosen mode\n"
+    "  --skip MODE:N[,MODE:N...]      leave these levels out (career:27,checkpoint:9)\n"
     "  --timeout S                    game seconds a level may take (default 180)\n"
     "  --report FILE                  write one line a level and the timings to FILE\n"
     "  --seed N                       seed of the run (default 1)\n"
@@ -71,7 +72,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
         }
         std::string v;
         if (arg != "--mode" && arg != "--level" && arg != "--levels" && arg != "--timeout" && arg != "--report" &&
-            arg != "--seed" && arg != "--content-dir" && arg != "--data-dir")
+            arg != "--seed" && arg != "--content-dir" && arg != "--data-dir" && arg != "--skip")
             return fail("unknown option \"" + arg + "\"");
         if (!take(v)) return fail(arg + " needs a value");
         if (arg == "--mode") {
@@ -95,6 +96,19 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
             if (!levelNumber(v, n)) return fail("--level needs a level number from 1, not \"" + v + "\"");
             o.first = n;
             o.last = n;
+        } else if (arg == "--skip") {
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const std::string item = v.substr(start, comma - start);
+                const std::size_t colon = item.find(':');
+                int n = 0;
+                const std::string mode = colon == std::string::npos ? "" : item.substr(0, colon);
+                if ((mode != "career" && mode != "checkpoint") || !levelNumber(item.substr(colon + 1), n))
+                    return fail("--skip needs levels like career:27,checkpoint:9, not \"" + item + "\"");
+                o.skip.push_back({mode == "career" ? Mode::Career : Mode::Checkpoint, n});
+                start = comma + 1;
+            }
         } else if (arg == "--levels") {
             const auto dash = v.find('-');
             int a = 0;
@@ -128,7 +142,11 @@ std::vector<LevelJob> jobsFor(const CheckOptions& options, int careerCount, int 
     std::vector<LevelJob> jobs;
     auto add = [&](Mode mode, int count) {
         const int last = std::min(count, options.last.value_or(count));
-        for (int n = options.first; n <= last; ++n) jobs.push_back({mode, n});
+        for (int n = options.first; n <= last; ++n) {
+            const bool skipped = std::any_of(options.skip.begin(), options.skip.end(),
+                                             [&](const LevelJob& s) { return s.mode == mode && s.number == n; });
+            if (!skipped) jobs.push_back({mode, n});
+        }
     };
     if (options.career) add(Mode::Career, careerCount);
     if (options.checkpoint) add(Mode::Checkpoint, checkpointCount);

@@ -26,6 +26,7 @@ struct CheckOptions {
     std::string contentDir;
     std::string dataDir;                // empty: a fresh folder under the temporary directory
     bool trace = false;                 // a line of the car's state every game second
+    std::vector<LevelJob> skip;         // levels left out, e.g. ones known to fail
 };
 
 struct ParseResult {

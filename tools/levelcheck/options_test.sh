@@ -20,5 +20,8 @@ check '--levels needs a range' --levels 5
 check '--mode is career, checkpoint, all or drift' --mode free
 check '--timeout needs whole seconds' --timeout 0
 check '--report needs a value' --report
+check '--skip needs levels like' --skip 27
+check '--skip needs levels like' --skip free:2
+check '--skip needs levels like' --skip career:1,
 "$tool" --help | grep -q -- "--levels A-B" || { echo "--help does not list --levels"; fail=1; }
 exit $fail
