@@ -6,15 +6,7 @@
 #                     checkpoint level unlocked and stored.
 #   CHECK=time_up     a car standing still runs out of time: panel 1 with "timeIsUp", nothing paid.
 #   CHECK=drift       a drift run of drift circles pays more than the 100 a run without drifting pays.
-file(REMOVE_RECURSE ${DATA_DIR})
-execute_process(
-  COMMAND ${GAME} --headless --seed 1 --script ${SCRIPT} --data-dir ${DATA_DIR}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 590)
-message("${out}")
-message("${err}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the game exited with ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/RunScript.cmake)
 
 # The state lines of the run, in order.
 string(REGEX MATCHALL "\\{\"scene\":[^\n]*" states "${out}")

@@ -4,15 +4,7 @@
 #                       the menu is still shown; the run ends back in the menu in Career mode.
 #   CHECK=first_start   the data directory holds exactly the 18 records, each with the values a
 #                       first start gives them (car 0 owned, nothing bought, levels 1, no coins).
-file(REMOVE_RECURSE ${DATA_DIR})
-execute_process(
-  COMMAND ${GAME} --headless --seed 1 --script ${SCRIPT} --data-dir ${DATA_DIR}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 590)
-message("${out}")
-message("${err}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the game exited with ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/RunScript.cmake)
 
 if(CHECK STREQUAL "loading_fill")
   string(REGEX MATCHALL "\"field\":\"Image.fillAmount\",\"value\":[0-9.eE+-]+" fills "${out}")

@@ -2,15 +2,7 @@
 #   1 just paused, 2 sixty frames later, 3 thirty frames after Resume, 4 after Restart, 5 the menu.
 # Game time must stand still from 1 to 2 and run on by 3; the restarted drive and the menu both
 # run at time scale 1 with no panel of the pause left behind.
-file(REMOVE_RECURSE ${DATA_DIR})
-execute_process(
-  COMMAND ${GAME} --headless --seed 1 --script ${SCRIPT} --data-dir ${DATA_DIR}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 590)
-message("${out}")
-message("${err}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the game exited with ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/RunScript.cmake)
 
 string(REGEX MATCHALL "{\"scene\":[^\n]*" states "${out}")
 list(LENGTH states count)

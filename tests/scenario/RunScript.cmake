@@ -1,0 +1,11 @@
+# Shared start of the checks that read a whole run: plays SCRIPT headless with seed 1 in a
+# fresh DATA_DIR, shows its output and fails unless the game exits 0. Leaves `out` and `err`.
+file(REMOVE_RECURSE ${DATA_DIR})
+execute_process(
+  COMMAND ${GAME} --headless --seed 1 --script ${SCRIPT} --data-dir ${DATA_DIR}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 590)
+message("${out}")
+message("${err}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the game exited with ${status}")
+endif()
