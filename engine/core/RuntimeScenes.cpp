@@ -97,6 +97,9 @@ void Runtime::unloadScenes() {
     }
     finishDestruction();
     for (auto& system : systems_) system->sceneUnloaded(*this);
+    // Physics time left over from the old world is not owed to the new one; without this a
+    // scene's first step falls at a different moment depending on what ran before it.
+    physicsAccumulator_ = 0.0;
 }
 
 }  // namespace engine

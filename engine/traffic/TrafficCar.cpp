@@ -23,11 +23,41 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMinLookaheadMeters = 30.0f;
 constexpr float kPlayerSampleMeters = 1.0f;
 constexpr float kOverlapMarginMeters = 0.2f;
+// How far ahead the player's car is foreseen when a junction is about to be entered: about
+// the time a car takes to cross one from a standstill.
+constexpr float kJunctionForesightSeconds = 3.0f;
+constexpr float kForesightStepSeconds = 0.5f;
 
 glm::quat headingRotation(const glm::vec3& direction) {
     const float yaw = std::atan2(direction.x, direction.z);
     const float pitch = -std::asin(std::clamp(direction.y, -1.0f, 1.0f));
     return glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(pitch, glm::vec3(1, 0, 0));
+}
+
+// The player's car seen from above as a segment along its length; with the reach around it, a
+// capsule as long as the car, so one standing at an angle is not taken for a point.
+struct PlayerShape {
+    glm::vec3 centre{0.0f};  // on the ground plane (y = 0)
+    glm::vec3 axis{0.0f, 0.0f, 1.0f};
+    float halfLength = 0.0f;
+
+    glm::vec3 nearestTo(const glm::vec3& p) const {
+        return centre + axis * std::clamp(glm::dot(p - centre, axis), -halfLength, halfLength);
+    }
+};
+
+PlayerShape playerShape(const Object& player, float lengthMeters, float halfWidthMeters) {
+    PlayerShape shape;
+    const glm::vec3 at = player.transform().position();
+    shape.centre = {at.x, 0.0f, at.z};
+    glm::vec3 axis = player.transform().forward();
+    axis.y = 0.0f;
+    if (glm::dot(axis, axis) > 1e-6f) {
+        shape.axis = glm::normalize(axis);
+        // Its ends are rounded off by the reach, so the segment stops a half width short.
+        shape.halfLength = std::max(0.0f, 0.5f * lengthMeters - halfWidthMeters);
+    }
+    return shape;
 }
 
 void tighten(float speed, float room, TrafficHold reason, float& limitSpeed, float& limitRoom, TrafficHold& why) {
@@ -189,14 +219,14 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
     TrafficNetwork* n = network.get();
     Object* player = n->player();
     if (!player) return;
-    const glm::vec3 at = player->transform().position();
+    const PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
     const glm::vec3 here = transform().position();
-    if (glm::distance(at, here) > lookahead + playerLengthMeters) return;
+    if (glm::distance(shape.centre, glm::vec3(here.x, 0.0f, here.z)) > lookahead + playerLengthMeters) return;
     const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
     for (float ahead = 0.0f; ahead <= lookahead;) {
         const LanePoint p = pathPoint(lanes, ahead);
-        glm::vec3 offset = at - p.position;
-        offset.y = 0.0f;
+        const glm::vec3 point{p.position.x, 0.0f, p.position.z};
+        const glm::vec3 offset = shape.nearestTo(point) - point;
         const float away = glm::length(offset);
         // The route is never shorter than the straight line, so nothing nearer than `away`
         // minus the reach can bring the player within reach: skip that much of it.
@@ -212,7 +242,13 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
         const float forward = glm::dot(offset, along);
         if (std::fabs(forward) > 0.5f * kPlayerSampleMeters + 1e-3f) continue;
         if (glm::length(offset - along * forward) > reach) continue;
-        const float gap = ahead - kPlayerSampleMeters + forward - 0.5f * (lengthMeters + playerLengthMeters);
+        // How far the player's car reaches back along our way from its middle: its half
+        // length when it lies along the lane, its half width when across it.
+        const float aligned = std::fabs(glm::dot(shape.axis, along));
+        const float reachBack = 0.5f * playerLengthMeters * aligned +
+                                playerHalfWidthMeters * std::sqrt(std::max(0.0f, 1.0f - aligned * aligned));
+        const float centreAhead = ahead - kPlayerSampleMeters + glm::dot(shape.centre - point, along);
+        const float gap = centreAhead - reachBack - 0.5f * lengthMeters;
         const float leaderSpeed = std::max(0.0f, glm::dot(n->playerVelocity(), along));
         tighten(followSpeed(gap, leaderSpeed), std::max(0.0f, gap - kOverlapMarginMeters), TrafficHold::Player,
                 limit.speedMps, limit.roomMeters, limit.reason);
@@ -274,6 +310,65 @@ void TrafficCar::limitForStops(const LaneNetwork& lanes, float lookahead, Limit&
     }
 }
 
+bool TrafficCar::playerNearRoute(const LaneNetwork& lanes, float fromAhead, float toAhead) {
+    TrafficNetwork* n = network.get();
+    Object* player = n->player();
+    if (!player) return false;
+    PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
+    glm::vec3 velocity = n->playerVelocity();
+    velocity.y = 0.0f;
+    // One coming up behind is in no junction this car is about to enter before it; foreseen
+    // along its way it would seem to drive through this car.
+    const glm::vec3 here = transform().position();
+    glm::vec3 forward = transform().forward();
+    forward.y = 0.0f;
+    if (glm::dot(shape.centre - glm::vec3(here.x, 0.0f, here.z), forward) < 0.5f * lengthMeters) return false;
+    const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
+    const float foresight = glm::length(velocity) * kJunctionForesightSeconds;
+    const glm::vec3 middle = pathPoint(lanes, 0.5f * (fromAhead + toAhead)).position;
+    if (glm::distance(glm::vec2(shape.centre.x, shape.centre.z), glm::vec2(middle.x, middle.z)) >
+        0.5f * (toAhead - fromAhead) + reach + foresight + shape.halfLength)
+        return false;
+    const bool moving = glm::length(velocity) > 0.5f;
+    const glm::vec3 start = shape.centre;
+    for (float ahead = fromAhead; ahead <= toAhead + 1e-3f; ahead += kPlayerSampleMeters) {
+        glm::vec3 p = pathPoint(lanes, ahead).position;
+        p.y = 0.0f;
+        for (float t = 0.0f; t <= kJunctionForesightSeconds + 1e-3f; t += kForesightStepSeconds) {
+            shape.centre = start + velocity * t;
+            if (glm::distance(p, shape.nearestTo(p)) <= reach) return true;
+            if (!moving) break;  // standing: one look is enough
+        }
+    }
+    return false;
+}
+
+void TrafficCar::limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit) {
+    const float half = 0.5f * lengthMeters;
+    float offset = -distanceMeters;  // from this car's centre to the start of the lane looked at
+    int current = lane;
+    for (int k = 0; k < routeCount_; ++k) {
+        const float laneEnd = offset + lanes.length(current);
+        const int link = route_[static_cast<std::size_t>(k)];
+        if (laneEnd - half > lookahead) return;
+        // A lane that branches ends at a junction; the lane taken next is the way through it.
+        if (lanes.next(current).size() > 1) {
+            const float front = laneEnd - half;  // front bumper to the junction's edge
+            if (front < -0.05f) return;          // already in it: it drives on through
+            // The way through and a car's length beyond, so it never stops with its tail in it.
+            if (!playerNearRoute(lanes, laneEnd, laneEnd + lanes.length(link) + lengthMeters)) return;
+            const float room = front - stopMarginMeters;
+            const float needed = speedMps_ * speedMps_ / (2.0f * std::max(room, 0.01f));
+            if (needed > maxBrakingMps2 && speedMps_ > 0.5f) return;  // too late to stop short of it
+            tighten(std::sqrt(2.0f * comfortBrakingMps2 * std::max(0.0f, room)), std::max(0.0f, room),
+                    TrafficHold::Player, limit.speedMps, limit.roomMeters, limit.reason);
+            return;
+        }
+        offset = laneEnd;
+        current = link;
+    }
+}
+
 void TrafficCar::advance(const LaneNetwork& lanes, float metres) {
     distanceMeters += metres;
     while (distanceMeters > lanes.length(lane)) {
@@ -322,6 +417,7 @@ void TrafficCar::fixedUpdate() {
     limitForStops(*lanes, lookahead, limit);
     limitForCars(*lanes, lookahead, limit);
     limitForPlayer(*lanes, lookahead, limit);
+    limitForJunction(*lanes, lookahead, limit);
     hold_ = limit.reason;
 
     if (limit.speedMps > speedMps_) {

@@ -20,7 +20,9 @@ enum class TrafficHold { None, Car, Player, Light, LaneEnd, SlowerLane };
 // collider are added when the object has none) tagged "TrafficCar", moved every physics step.
 // It keeps the lane's speed, picks a random next lane at each junction, keeps a time gap
 // behind the car ahead (traffic or the player's car), and stops at the stop line of a red
-// light, or of an amber one it can still stop for comfortably, going again at green.
+// light, or of an amber one it can still stop for comfortably, going again at green. It enters
+// a junction only when the player's car is not in, or about to be in, the way it takes through
+// it: stopping inside a junction for a car that is itself waiting there would hold both.
 //
 // `lane` and `distanceMeters` place the car when it starts and then follow it as it drives.
 class TrafficCar : public Component {
@@ -75,6 +77,10 @@ private:
     void limitForCars(const LaneNetwork& lanes, float lookahead, Limit& limit);
     void limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit& limit);
     void limitForStops(const LaneNetwork& lanes, float lookahead, Limit& limit);
+    void limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit);
+    // Whether the player's car, now or over the next few seconds, comes within reach of the
+    // route between `fromAhead` and `toAhead` metres ahead of this car's centre.
+    bool playerNearRoute(const LaneNetwork& lanes, float fromAhead, float toAhead);
     void advance(const LaneNetwork& lanes, float metres);
     void applyPose(const LaneNetwork& lanes);
 

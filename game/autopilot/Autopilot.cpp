@@ -314,7 +314,10 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
         glm::vec2 heading{f3.x, f3.z};
         if (glm::length(heading) < 1e-3f) continue;
         heading = glm::normalize(heading);
-        const glm::vec2 velocity = heading * other->speedMps();
+        // One braking for its stop line never passes it: it is where it stands by then, not
+        // where its speed would carry it.
+        const bool stoppingAtLine = other->hold() == engine::TrafficHold::Light;
+        const glm::vec2 velocity = stoppingAtLine ? glm::vec2(0.0f) : heading * other->speedMps();
         // A traffic car standing to let us go: waiting for it too would hold both for ever.
         // Only one right in front of our bumper still stops us.
         const bool waitingForUs = other->hold() == engine::TrafficHold::Player && other->speedMps() < 1.0f;
@@ -327,10 +330,11 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
             const float ahead = s - frontM;
             if (ahead < -1.5f || ahead > kTrafficLookaheadM) continue;
             const bool sameWay = glm::dot(heading, route_.directionAt(s)) > 0.7f;
-            // Once we have backed off for a car we give it the way until it has gone.
+            // Once we have backed off for a car we give it the way until it has gone. One
+            // waiting ahead in our own lane is followed like any other.
             const bool givingWay = yieldTo_.get() == other;
-            if (waitingForUs && !givingWay && !(step == 0 && ahead < kBumperContactM)) break;
-            if (waitingForUs) {
+            if (waitingForUs && !sameWay && !givingWay && !(step == 0 && ahead < kBumperContactM)) break;
+            if (waitingForUs && !sameWay) {
                 blockedByWaiter_ = true;
                 blocker_ = handle;
             }

@@ -153,18 +153,26 @@ void LevelRunner::traceCar(engine::Runtime& runtime) {
     const nlohmann::ordered_json autopilot = state.contains("autopilot") ? state["autopilot"] : nlohmann::ordered_json();
     const glm::vec3 f = car->transform().forward();
     float nearestTrafficM = -1.0f;
-    int nearestHold = -1;
+    const engine::TrafficCar* nearest = nullptr;
     for (const engine::TrafficCar* other : runtime.findComponents<engine::TrafficCar>()) {
         const float d = glm::distance(other->transform().position(), p);
         if (nearestTrafficM < 0.0f || d < nearestTrafficM) {
             nearestTrafficM = d;
-            nearestHold = static_cast<int>(other->hold());
+            nearest = other;
         }
     }
+    char traffic[160] = "none";
+    if (nearest) {
+        const glm::vec3 at = nearest->transform().position();
+        const glm::vec3 heading = nearest->transform().forward();
+        std::snprintf(traffic, sizeof traffic, "%.1f m at (%.1f, %.1f) heading %.0f lane %d speed %.2f hold %d",
+                      nearestTrafficM, at.x, at.z, std::atan2(heading.x, heading.z) * 57.29578f, nearest->lane,
+                      nearest->speedMps(), static_cast<int>(nearest->hold()));
+    }
     const nlohmann::ordered_json rules = state.contains("rules") ? state["rules"] : nlohmann::ordered_json();
-    std::printf("  %s %d t=%.2f at (%.1f, %.1f) heading %.0f speed %.2f steer %.1f deg skid %.2f traffic %.1f m hold %d %s %s\n",
+    std::printf("  %s %d t=%.2f at (%.1f, %.1f) heading %.0f speed %.2f steer %.1f deg skid %.2f traffic %s %s %s\n",
                 modeName(current_.mode), current_.number, now - startedAt_, p.x, p.z, std::atan2(f.x, f.z) * 57.29578f,
-                controller->forwardSpeed(), controller->steerAngle(), skidRatio_, nearestTrafficM, nearestHold, autopilot.dump().c_str(),
+                controller->forwardSpeed(), controller->steerAngle(), skidRatio_, traffic, autopilot.dump().c_str(),
                 rules.dump().c_str());
 }
 

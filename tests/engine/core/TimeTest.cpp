@@ -4,7 +4,7 @@ using engine::testing::CoreTest;
 using engine::testing::Recorder;
 
 namespace {
-int fixedSteps(std::vector<std::string>& events) {
+int fixedSteps(const std::vector<std::string>& events) {
     return static_cast<int>(std::count(events.begin(), events.end(), "A.fixed"));
 }
 }  // namespace
@@ -37,6 +37,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, FixedStepTest,
                                            StepCase{0.5f, 1.0f / 60.0f, 120, 50},
                                            StepCase{1.0f, 0.02f, 10, 10},
                                            StepCase{1.0f, 2.0f, 1, 8}));  // catch-up is bounded
+
+TEST_F(CoreTest, ALoadedScenesPhysicsStepsStartAfreshWhateverTheLastSceneLeftOver) {
+    write("scenes/a.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
+    auto& rt = start({"scenes/a.json"});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    // Three 1/60 s frames take two 0.02 s steps and leave 0.01 s over.
+    for (int i = 0; i < 3; ++i) rt.frame(1.0f / 60.0f);
+    ASSERT_EQ(fixedSteps(take()), 2);
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    rt.frame(0.0f);  // starts the new scene's recorder
+    take();
+    rt.frame(0.015f);
+    EXPECT_EQ(fixedSteps(take()), 0) << "the old scene's 0.01 s was carried over";
+    rt.frame(0.005f);
+    EXPECT_EQ(fixedSteps(take()), 1);
+}
 
 TEST_F(CoreTest, FrameAdvancesScaledAndUnscaledClocks) {
     auto& rt = start();
