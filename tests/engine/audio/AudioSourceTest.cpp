@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST_F(AudioSourceTest, AMissingClipWarnsOnceAndPlaysNothing) {
 }
 
 TEST_F(AudioSourceTest, SceneFilesSetEveryField) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "parkline_audio_scene.json";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("parkline_audio_scene-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"objects": [{"name": "Car", "components": [
         {"type": "AudioSource", "clip": "tyre_skid", "playOnStart": true, "loop": true, "volume": 0.25, "pitch": 9},
         {"type": "AudioListener", "volume": 0.5}]}]})";

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ std::vector<char> readAll(const fs::path& path) {
 }
 
 TEST(GeneratedSounds, RegeneratingGivesTheCommittedFilesByteForByte) {
-    const fs::path out = fs::temp_directory_path() / "parkline_synth_check";
+    const fs::path out = fs::temp_directory_path() / ("parkline_synth_check-" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = "\"" + std::string(PARKLINE_BUILD_DIR) + "/synth\" \"" + out.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

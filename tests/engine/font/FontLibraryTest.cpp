@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/font/Utf8.h"
 #include "tests/engine/font/FontTestFonts.h"
@@ -70,7 +71,7 @@ TEST(FontLibrary, UnknownCharactersFallBackToTheReplacementGlyph) {
 }
 
 TEST(FontLibrary, BadSourcesAreSkippedWithAMessageAndTheRestLoad) {
-    const auto folder = std::filesystem::temp_directory_path() / "parkline-font-test";
+    const auto folder = std::filesystem::temp_directory_path() / ("parkline-font-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto notAFont = folder / "notafont.ttf";
     std::ofstream(notAFont) << "this is not a font";
