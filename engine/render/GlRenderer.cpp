@@ -67,6 +67,9 @@ void uploadPixels(GLuint texture, const Image& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
+    // Pictures drawn at a fraction of their size (icons on a small screen) sample the smaller
+    // copies instead of skipping texels, which is what made their edges jagged.
+    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -214,7 +217,7 @@ TextureHandle GlRenderer::createTexture(const Image& image) {
     GlTexture texture;
     glGenTextures(1, &texture.id);
     uploadPixels(texture.id, image);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
