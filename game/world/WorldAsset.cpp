@@ -5,6 +5,13 @@
 
 namespace game {
 
+glm::vec3 rectPoint(const GroundRect& r, float x, float z, float y) {
+    const float h = glm::radians(r.headingDegrees);
+    const float c = std::cos(h), s = std::sin(h);
+    // The rectangle's x runs along (cos h, -sin h), its z along (sin h, cos h).
+    return {r.centreM.x + x * c + z * s, y, r.centreM.y - x * s + z * c};
+}
+
 namespace {
 
 bool finite(float v) { return std::isfinite(v); }

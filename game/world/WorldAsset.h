@@ -21,6 +21,10 @@ struct GroundRect {
     float headingDegrees = 0.0f;
 };
 
+// The point (x, z) of a rectangle's own frame (its centre is the origin) in world coordinates,
+// at height y.
+glm::vec3 rectPoint(const GroundRect& r, float x, float z, float y = 0.0f);
+
 // Road surface at height 0: street segments, junctions, car parks and the drift lot.
 struct RoadPiece {
     GroundRect rect;

@@ -4,18 +4,12 @@
 #include <cmath>
 
 #include "game/world/PropMeshes.h"
+#include "game/world/Terrain.h"
 #include "game/world/WorldMesh.h"
 
 namespace game {
 
 namespace {
-
-glm::vec3 onGround(const GroundRect& r, float x, float z, float y) {
-    const float h = glm::radians(r.headingDegrees);
-    const float c = std::cos(h), s = std::sin(h);
-    // The rectangle's x runs along (cos h, -sin h), its z along (sin h, cos h).
-    return {r.centreM.x + x * c + z * s, y, r.centreM.y - x * s + z * c};
-}
 
 void addQuad(WorldColliders& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
     const auto base = static_cast<std::uint32_t>(out.groundVertices.size());
@@ -32,7 +26,7 @@ void addRect(WorldColliders& out, const GroundRect& r, float y, float tileM) {
             const float x1 = -r.sizeM.x * 0.5f + r.sizeM.x * float(i + 1) / float(nx);
             const float z0 = -r.sizeM.y * 0.5f + r.sizeM.y * float(k) / float(nz);
             const float z1 = -r.sizeM.y * 0.5f + r.sizeM.y * float(k + 1) / float(nz);
-            addQuad(out, onGround(r, x0, z1, y), onGround(r, x1, z1, y), onGround(r, x1, z0, y), onGround(r, x0, z0, y));
+            addQuad(out, rectPoint(r, x0, z1, y), rectPoint(r, x1, z1, y), rectPoint(r, x1, z0, y), rectPoint(r, x0, z0, y));
         }
     }
 }
@@ -45,8 +39,8 @@ void addSlab(WorldColliders& out, const Slab& s) {
     const glm::vec2 corners[4] = {{-hx, -hz}, {hx, -hz}, {hx, hz}, {-hx, hz}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 p = corners[i], q = corners[(i + 1) % 4];
-        addQuad(out, onGround(s.rect, p.x, p.y, bottom), onGround(s.rect, q.x, q.y, bottom), onGround(s.rect, q.x, q.y, top),
-                onGround(s.rect, p.x, p.y, top));
+        addQuad(out, rectPoint(s.rect, p.x, p.y, bottom), rectPoint(s.rect, q.x, q.y, bottom), rectPoint(s.rect, q.x, q.y, top),
+                rectPoint(s.rect, p.x, p.y, top));
     }
 }
 
@@ -79,7 +73,10 @@ void addProp(WorldColliders& out, const Prop& p) {
 
 WorldColliders buildWorldColliders(const WorldAsset& world) {
     WorldColliders out;
-    addRect(out, world.ground, layer::kGroundY, 100.0f);
+    const Terrain terrain(world);
+    terrain.forEachQuad(layer::kGroundY, [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+        addQuad(out, a, b, c, d);
+    });
     for (const GroundRect& water : world.water) addRect(out, water, layer::kWaterY - 0.3f, 100.0f);
     for (const RoadPiece& road : world.roads) addRect(out, road.rect, layer::kRoadY, 50.0f);
     for (const Slab& s : world.slabs) addSlab(out, s);
@@ -89,7 +86,7 @@ WorldColliders buildWorldColliders(const WorldAsset& world) {
                                  {b.footprint.sizeM.x, top, b.footprint.sizeM.y},
                                  b.footprint.headingDegrees});
     }
-    for (const Prop& p : world.props) addProp(out, p);
+    for (const Prop& p : world.props) addProp(out, terrain.standing(p));
     for (const LightPost& l : world.lights) out.obstacles.push_back({l.positionM + glm::vec3(0, 2.0f, 0), {0.25f, 4.0f, 0.25f}, l.headingDegrees});
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/world/PropMeshes.h"
+#include "game/world/Terrain.h"
 #include "game/world/WorldShapes.h"
 
 namespace game {
@@ -14,21 +15,24 @@ using namespace shapes;
 
 glm::mat4 rectFrame(const GroundRect& r) { return frame({r.centreM.x, 0.0f, r.centreM.y}, r.headingDegrees); }
 
-// The ground in tiles, so no single triangle spans the whole map.
-void ground(engine::MeshData& m, const WorldAsset& world) {
+// The ground in tiles, so no single triangle spans the whole map, rising into the hills.
+void ground(engine::MeshData& m, const WorldAsset& world, const Terrain& terrain) {
     const glm::vec4 colour = rgba(world.groundColour);
-    const glm::mat4 at = rectFrame(world.ground);
-    const glm::vec2 size = world.ground.sizeM;
-    const int nx = std::clamp(static_cast<int>(std::ceil(size.x / 100.0f)), 1, 64);
-    const int nz = std::clamp(static_cast<int>(std::ceil(size.y / 100.0f)), 1, 64);
-    const glm::vec2 tile{size.x / float(nx), size.y / float(nz)};
-    for (int i = 0; i < nx; ++i) {
-        for (int k = 0; k < nz; ++k) {
-            const glm::vec2 centre{-size.x * 0.5f + tile.x * (float(i) + 0.5f), -size.y * 0.5f + tile.y * (float(k) + 0.5f)};
+    terrain.forEachQuad(layer::kGroundY, [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+        const glm::vec3 middle = (a + b + c + d) * 0.25f;
+        const float height = middle.y - layer::kGroundY;
+        float tone = 1.0f;
+        if (height < 0.01f) {
             // A faint checker breaks up the big flat field.
-            flat(m, at, centre, tile, layer::kGroundY, shade(colour, (i + k) % 2 ? 1.0f : 0.96f));
+            const int i = static_cast<int>(std::floor(middle.x / 100.0f)), k = static_cast<int>(std::floor(middle.z / 100.0f));
+            tone = (i + k) % 2 ? 1.0f : 0.96f;
+        } else {
+            // Higher up the grass is darker, and neighbouring facets differ a little.
+            const float ripple = std::sin(middle.x * 0.37f + std::cos(middle.z * 0.29f) * 3.0f);
+            tone = 1.0f - 0.22f * height / Terrain::kHighestHillM + 0.025f * ripple;
         }
-    }
+        quad(m, glm::mat4(1.0f), a, b, c, d, shade(colour, tone));
+    });
 }
 
 void slab(engine::MeshData& m, const Slab& s) {
@@ -65,7 +69,8 @@ void slab(engine::MeshData& m, const Slab& s) {
 WorldMeshes buildWorldMeshes(const WorldAsset& world) {
     WorldMeshes out;
     engine::MeshData& m = out.solid;
-    ground(m, world);
+    const Terrain terrain(world);
+    ground(m, world, terrain);
     for (const GroundRect& water : world.water) {
         flat(m, rectFrame(water), {0, 0}, water.sizeM, layer::kWaterY, {0.16f, 0.36f, 0.52f, 1.0f});
         // Quay walls face the water from every side, down from the ground to below its surface.
@@ -83,7 +88,7 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
         flat(m, rectFrame(mark.rect), {0, 0}, mark.rect.sizeM, layer::kMarkingY, rgba(mark.colour));
     for (const Slab& s : world.slabs) slab(m, s);
     for (const Building& b : world.buildings) appendBuilding(m, b);
-    for (const Prop& p : world.props) appendProp(m, out.glow, p);
+    for (const Prop& p : world.props) appendProp(m, out.glow, terrain.standing(p));
     for (const LightPost& l : world.lights) appendLightPost(m, l);
     return out;
 }
