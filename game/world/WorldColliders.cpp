@@ -69,6 +69,20 @@ void addProp(WorldColliders& out, const Prop& p) {
     }
 }
 
+// The land ends at the ground's edge, up on the hills: walls there keep a car from driving off
+// into nothing.
+void addEdgeWalls(WorldColliders& out, const GroundRect& ground) {
+    constexpr float kThicknessM = 2.0f;
+    const float height = Terrain::kHighestHillM + 20.0f;
+    const glm::vec2 h = ground.sizeM * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 acrossX = rectPoint(ground, side * (h.x - kThicknessM * 0.5f), 0.0f, height * 0.5f);
+        out.obstacles.push_back({acrossX, {kThicknessM, height, ground.sizeM.y}, ground.headingDegrees});
+        const glm::vec3 acrossZ = rectPoint(ground, 0.0f, side * (h.y - kThicknessM * 0.5f), height * 0.5f);
+        out.obstacles.push_back({acrossZ, {ground.sizeM.x, height, kThicknessM}, ground.headingDegrees});
+    }
+}
+
 }  // namespace
 
 WorldColliders buildWorldColliders(const WorldAsset& world) {
@@ -87,6 +101,7 @@ WorldColliders buildWorldColliders(const WorldAsset& world) {
                                  b.footprint.headingDegrees});
     }
     for (const Prop& p : world.props) addProp(out, terrain.standing(p));
+    addEdgeWalls(out, world.ground);
     for (const LightPost& l : world.lights) out.obstacles.push_back({l.positionM + glm::vec3(0, 2.0f, 0), {0.25f, 4.0f, 0.25f}, l.headingDegrees});
     return out;
 }

@@ -126,4 +126,23 @@ TEST(Terrain, TreesStandOnTheHillsInTheLookAndTheCollider) {
     EXPECT_GT(highestGround, Terrain::kLowestHillM) << "cars meet the hills they see";
 }
 
+TEST(Terrain, TheGroundsEdgesAreWalledAboveTheHills) {
+    game::WorldAsset world = smallTown();
+    world.ground = {{50.0f, -20.0f}, {1000.0f, 800.0f}, 0.0f};
+    const game::WorldColliders colliders = game::buildWorldColliders(world);
+    // Which of the four edges x = -450, 550 and z = -420, 380 a wall stands on, and how high.
+    int walled = 0;
+    for (const game::ObstacleBox& box : colliders.obstacles) {
+        const glm::vec3 low = box.centreM - box.sizeM * 0.5f, high = box.centreM + box.sizeM * 0.5f;
+        if (high.y < Terrain::kHighestHillM + 2.0f) continue;
+        const bool spansZ = low.z <= -420.0f + 0.01f && high.z >= 380.0f - 0.01f;
+        const bool spansX = low.x <= -450.0f + 0.01f && high.x >= 550.0f - 0.01f;
+        if (spansZ && std::fabs(low.x + 450.0f) < 0.01f) walled |= 1;
+        if (spansZ && std::fabs(high.x - 550.0f) < 0.01f) walled |= 2;
+        if (spansX && std::fabs(low.z + 420.0f) < 0.01f) walled |= 4;
+        if (spansX && std::fabs(high.z - 380.0f) < 0.01f) walled |= 8;
+    }
+    EXPECT_EQ(walled, 15);
+}
+
 }  // namespace
