@@ -317,8 +317,8 @@ bool TrafficCar::playerNearRoute(const LaneNetwork& lanes, float fromAhead, floa
     PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
     glm::vec3 velocity = n->playerVelocity();
     velocity.y = 0.0f;
-    // One coming up behind is in no junction this car is about to enter before it; foreseen
-    // along its way it would seem to drive through this car.
+    // A player's car behind this one cannot reach the junction first; foreseen along its way,
+    // though, it would seem to drive straight through this car into it.
     const glm::vec3 here = transform().position();
     glm::vec3 forward = transform().forward();
     forward.y = 0.0f;
