@@ -13,7 +13,7 @@ namespace game {
 // from the world's contents alone (no data of its own), the same for its look and its collider.
 class Terrain {
 public:
-    static constexpr float kCellM = 10.0f;        // the hills' facets
+    static constexpr float kCellM = 20.0f;        // the hills' facets
     static constexpr float kFlatMarginM = 50.0f;  // flat land kept around what is built
     static constexpr float kRiseM = 220.0f;       // from the flat to the hills' full height
     static constexpr float kLowestHillM = 6.0f;
