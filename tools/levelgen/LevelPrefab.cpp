@@ -33,15 +33,20 @@ Json shape(const std::string& name, glm::vec3 position, float yaw, glm::vec3 siz
     return {{"name", name}, {"position", vec3(position)}, {"rotation", vec3({0.0f, yaw, 0.0f})}, {"components", Json::array({mesh})}};
 }
 
-// A chevron lying flat above the lane, pointing along it; the marker's first child is the part
-// the arrow animation bobs.
+// A chevron above the lane pointing along it, tipped up towards the driver so that it reads from
+// the car rather than as a thin line edge-on; the marker's first child is the part the arrow
+// animation bobs.
 Json arrow(int index, glm::vec3 at, float headingDegrees) {
     const char* colour = "#FFC928";
-    Json mesh{{"name", "Arrow"},
-              {"position", vec3({0.0f, 0.8f, 0.0f})},
-              {"children", Json::array({shape("Shaft", {0.0f, 0.0f, -0.35f}, 0.0f, {0.32f, 0.1f, 1.3f}, colour, 0.6f),
-                                        shape("HeadLeft", {-0.3f, 0.0f, 0.32f}, 40.0f, {0.3f, 0.1f, 1.0f}, colour, 0.6f),
-                                        shape("HeadRight", {0.3f, 0.0f, 0.32f}, -40.0f, {0.3f, 0.1f, 1.0f}, colour, 0.6f)})}};
+    constexpr float kTipUpDegrees = -55.0f;
+    // Raised so that its lower end clears the road as it bobs.
+    Json face{{"name", "Face"},
+              {"position", vec3({0.0f, 1.0f, 0.0f})},
+              {"rotation", vec3({kTipUpDegrees, 0.0f, 0.0f})},
+              {"children", Json::array({shape("Shaft", {0.0f, 0.0f, -0.55f}, 0.0f, {0.5f, 0.12f, 2.1f}, colour, 0.6f),
+                                        shape("HeadLeft", {-0.48f, 0.0f, 0.5f}, 40.0f, {0.48f, 0.12f, 1.6f}, colour, 0.6f),
+                                        shape("HeadRight", {0.48f, 0.0f, 0.5f}, -40.0f, {0.48f, 0.12f, 1.6f}, colour, 0.6f)})}};
+    Json mesh{{"name", "Arrow"}, {"position", vec3({0.0f, 0.8f, 0.0f})}, {"children", Json::array({face})}};
     Json marker = box("GuideArrow" + std::to_string(index), at, headingDegrees, {3.2f, kZoneHeightM, 2.0f},
                       Json::array({{{"type", "ArrowAnimation"}}}));
     marker["children"] = Json::array({mesh});
