@@ -13,6 +13,7 @@
 #include "game/driving/VehicleStandardInput.h"
 #include "game/flow/GameMode.h"
 #include "game/world/WorldTypes.h"
+#include "tests/game/driving/SharedControls.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {
@@ -34,12 +35,7 @@ protected:
         clearSharedValues();
         GameMode::gameType = GameMode::GameType::Career;
     }
-    static void clearSharedValues() {
-        Steering::wheelAngle = 0.0f;
-        VehicleStandardInput::gas = VehicleStandardInput::gasBack = 0.0f;
-        VehicleStandardInput::brake = VehicleStandardInput::handbrake = 0.0f;
-        ArrowControl::left = ArrowControl::left2 = ArrowControl::right = ArrowControl::right2 = false;
-    }
+    static void clearSharedValues() { game::testing::releaseSharedControls(); }
 
     // Runs once the runtime exists and before the driving scene loads: the place for what the
     // menu would have left behind, like the carried record.

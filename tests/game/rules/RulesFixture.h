@@ -29,6 +29,7 @@
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
 #include "game/world/WorldTypes.h"
+#include "tests/game/driving/SharedControls.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {
@@ -75,10 +76,7 @@ protected:
         GameMode::gameType = GameMode::GameType::Career;
     }
     static void clearSharedValues() {
-        Steering::wheelAngle = 0.0f;
-        VehicleStandardInput::gas = VehicleStandardInput::gasBack = 0.0f;
-        VehicleStandardInput::brake = VehicleStandardInput::handbrake = 0.0f;
-        ArrowControl::left = ArrowControl::left2 = ArrowControl::right = ArrowControl::right2 = false;
+        game::testing::releaseSharedControls();
         RoadCheck::outOfRoad = false;
         TriggerFront::isColliding = TriggerBack::isColliding = false;
         ADManager::BeginRun();
