@@ -16,6 +16,12 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# How many compile and test jobs run at once: every core, unless PARKLINE_JOBS says fewer (several
+# builds sharing one machine would otherwise run out of memory).
+build_jobs() {
+  echo "${PARKLINE_JOBS:-$(nproc)}"
+}
+
 # configure_and_build DIR BUILD_TYPE [cmake options...]
 configure_and_build() {
   local dir=$1 type=$2
@@ -23,5 +29,5 @@ configure_and_build() {
   if [ ! -f "$ROOT/$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   fi
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+  cmake --build "$ROOT/$dir" --parallel "$(build_jobs)"
 }
