@@ -24,7 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameModules.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/app/AppControl.h"
+#include "engine/core/AppControl.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/GameAutomation.h"
 #include "engine/app/UiAutomation.h"

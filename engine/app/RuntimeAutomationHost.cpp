@@ -1,6 +1,6 @@
 #include "engine/app/RuntimeAutomationHost.h"
 
-#include "engine/app/AppControl.h"
+#include "engine/core/AppControl.h"
 #include "engine/app/GameAutomation.h"
 #include "engine/app/UiAutomation.h"
 #include "engine/core/Runtime.h"

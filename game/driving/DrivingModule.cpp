@@ -9,6 +9,7 @@
 #include "game/driving/CompleteAnimation.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
+#include "game/driving/ScoreKeeper.h"
 #include "game/driving/Steering.h"
 #include "game/driving/TextAnim.h"
 #include "game/driving/TiltControl.h"
@@ -17,7 +18,6 @@
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
 #include "game/driving/WheelVisuals.h"
-#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -63,9 +63,9 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
         return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
                 {"index", static_cast<int>(camera->mode)}};
     });
-    runtime.state().add("driftPoint", []() -> nlohmann::ordered_json {
-        const GameManager* referee = GameManager::instance.get();
-        return referee ? nlohmann::ordered_json(referee->driftPoint) : nlohmann::ordered_json(nullptr);
+    runtime.state().add("driftPoint", [&runtime]() -> nlohmann::ordered_json {
+        const ScoreKeeper* referee = ScoreKeeper::Of(runtime);
+        return referee ? nlohmann::ordered_json(referee->DriftPoints()) : nlohmann::ordered_json(nullptr);
     });
     runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
     runtime.state().add("pedals", [] {

@@ -7,10 +7,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/save/SaveLibrary.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/UIManager.h"
 
 namespace game {
 

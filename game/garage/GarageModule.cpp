@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
 

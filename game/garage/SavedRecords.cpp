@@ -1,6 +1,6 @@
 #include "game/garage/SavedRecords.h"
 
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenTargets.h"
 #include "game/garage/Garage.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/UIManager.h"
-#include "game/menu/Utilities.h"
+#include "game/shared/SoundManager.h"
+#include "game/shared/UIManager.h"
+#include "game/shared/Utilities.h"
 
 namespace game {
 

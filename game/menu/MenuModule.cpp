@@ -2,8 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "game/menu/MainMenu.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/SoundManager.h"
+#include "game/shared/UIManager.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/flow/Constants.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/Constants.h"
+#include "game/shared/GameMode.h"
 #include "game/rules/GameManager.h"
 
 namespace game {

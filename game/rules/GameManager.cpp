@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/driving/GameUIManager.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "game/rules/RoadCheck.h"
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
@@ -59,10 +59,12 @@ void GameManager::awake() {
         return;
     }
     instance = engine::Handle<GameManager>(this);
+    TakeCharge();
 }
 
 void GameManager::onDestroy() {
     if (instance.get() == this) instance.reset();
+    LetGo();
 }
 
 void GameManager::start() {

@@ -11,7 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 #include "engine/traffic/LaneNetwork.h"
 #include "game/world/RoadSensors.h"
 #include "game/world/WorldGeometry.h"

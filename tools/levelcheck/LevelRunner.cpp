@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/AppControl.h"
+#include "engine/core/AppControl.h"
 #include "engine/app/GameAutomation.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -12,9 +12,9 @@
 #include "engine/traffic/TrafficCar.h"
 #include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 
 namespace levelcheck {
 

@@ -26,9 +26,9 @@
 #include "game/assets/CarTemplate.h"
 #include "game/assets/RimModelData.h"
 #include "game/assets/WheelModel.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tools/contentcheck/GameHarness.h"
 #include "tools/levelshot/SheetImage.h"
 

@@ -20,7 +20,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/save/SaveLibrary.h"
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/world/WorldTypes.h"
 #include "tests/game/driving/SharedControls.h"
 #include "tests/game/flow/GameFixture.h"

@@ -8,7 +8,7 @@
 #include "game/assets/CarModelData.h"
 #include "game/driving/VehicleCameraController.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tests/game/driving/DrivingFixture.h"
 
 namespace game::testing {

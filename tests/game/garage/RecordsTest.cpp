@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <random>
 
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 #include "game/garage/CarDataSlots.h"
 #include "game/garage/GameData.h"
 #include "game/garage/GarageProgress.h"

@@ -4,8 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/garage/Garage.h"
 #include "game/menu/MainMenu.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/SoundManager.h"
+#include "game/shared/UIManager.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {

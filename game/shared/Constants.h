@@ -4,7 +4,7 @@
 #include <string_view>
 
 #ifndef PARKLINE_SAVE_PASSWORD
-#error "PARKLINE_SAVE_PASSWORD comes from the build (game/flow/CMakeLists.txt)"
+#error "PARKLINE_SAVE_PASSWORD comes from the build (game/CMakeLists.txt)"
 #endif
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"

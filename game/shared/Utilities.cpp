@@ -1,4 +1,4 @@
-#include "game/menu/Utilities.h"
+#include "game/shared/Utilities.h"
 
 #include <functional>
 

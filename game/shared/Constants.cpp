@@ -1,4 +1,4 @@
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/menu/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"

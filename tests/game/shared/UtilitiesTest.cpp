@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
-#include "game/menu/Utilities.h"
+#include "game/shared/Utilities.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {

@@ -1,11 +1,11 @@
-#include "game/menu/UIManager.h"
+#include "game/shared/UIManager.h"
 
-#include "engine/app/AppControl.h"
+#include "engine/core/AppControl.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "game/menu/SoundManager.h"
+#include "game/shared/SoundManager.h"
 
 namespace game {
 
