@@ -51,7 +51,6 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     config.seed = chooseSeed(options_);
     runtime_ = std::make_unique<Runtime>(config, log_);
     runtime_->provide(&control_);
-    runtime_->provide(&gameAutomation_);
     input_ = &runtime_->addSystem(std::make_unique<Input>());
     // After the input, before the renderer: canvases join it as they are created.
     ui_ = &runtime_->addSystem(std::make_unique<UiSystem>());
@@ -117,11 +116,12 @@ Application::~Application() {
 void Application::setUpUiAutomation() {
     Runtime& rt = *runtime_;
     UiSystem& ui = *ui_;
-    auto onWidget = [&rt](const std::string& path, auto&& action) -> HostResult {
+    auto onWidget = [&rt](const std::string& path, auto&& action) -> Result<> {
         Object* widget = rt.findByPath(path);
-        if (!widget) return HostResult::failure("no object " + path);
+        if (!widget) return fail("no object " + path);
         std::string error = action(*widget);
-        return error.empty() ? HostResult::success() : HostResult::failure(error);
+        if (!error.empty()) return fail(error);
+        return {};
     };
     uiAutomation_.click = [&ui, onWidget](const std::string& path) {
         return onWidget(path, [&ui](Object& w) { return ui.clickAt(w); });
@@ -138,12 +138,10 @@ void Application::setUpUiAutomation() {
         bool queued = phase == PointerPhase::Down ? ui.pointers().down(0, at)
                       : phase == PointerPhase::Drag ? ui.pointers().move(0, at)
                                                     : ui.pointers().up(0, at);
-        return queued ? HostResult::success() : HostResult::failure("pointer: too many pointer events in one frame");
+        if (!queued) return Result<>::failure("pointer: too many pointer events in one frame");
+        return Result<>();
     };
-    uiAutomation_.screenshot = [this](const std::string& file) -> HostResult {
-        IoStatus saved = saveScreenshot(*render_, *runtime_, file);
-        return saved.ok() ? HostResult::success() : HostResult::failure(saved.error());
-    };
+    uiAutomation_.screenshot = [this](const std::string& file) { return saveScreenshot(*render_, *runtime_, file); };
     rt.provide(&uiAutomation_);
 }
 
@@ -163,25 +161,25 @@ bool Application::openDataDirectory() {
         return false;
     }
     runtime_->provide(settings_.get());
-    dataDirectory_ = dir.directory;
+    dataDirectory_.path = dir.directory;
     runtime_->provide(&dataDirectory_);
     return true;
 }
 
 void Application::registerEngineState() {
     Runtime& rt = *runtime_;
-    auto& state = rt.state();
-    state.add("scene", [&rt] { return nlohmann::ordered_json(rt.activeScene()); });
-    state.add("frame", [&rt] { return nlohmann::ordered_json(rt.time().frameCount); });
-    state.add("time", [&rt] { return nlohmann::ordered_json(rt.time().time); });
-    state.add("timeScale", [&rt] { return nlohmann::ordered_json(rt.time().timeScale); });
+    Automation& state = rt.automation();
+    state.addField("scene", [&rt] { return nlohmann::ordered_json(rt.activeScene()); });
+    state.addField("frame", [&rt] { return nlohmann::ordered_json(rt.time().frameCount); });
+    state.addField("time", [&rt] { return nlohmann::ordered_json(rt.time().time); });
+    state.addField("timeScale", [&rt] { return nlohmann::ordered_json(rt.time().timeScale); });
     // Panels are the objects tagged "Panel"; the ones shown now, by path.
-    state.add("activePanels", [&rt] {
+    state.addField("activePanels", [&rt] {
         nlohmann::ordered_json panels = nlohmann::ordered_json::array();
         for (Object* panel : rt.findObjectsWithTag(kPanelTag)) panels.push_back(rt.pathOf(*panel));
         return panels;
     });
-    state.add("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
+    state.addField("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
 }
 
 int Application::run(const GameSetup& setup) {
@@ -192,12 +190,13 @@ int Application::run(const GameSetup& setup) {
     std::unique_ptr<RuntimeAutomationHost> host;
     std::unique_ptr<ScriptRunner> runner;
     if (!options_.scriptPath.empty()) {
-        ScriptSource source = readScriptSource(options_.scriptPath, std::cin);
-        if (!source.ok()) {
-            std::fprintf(stderr, "script: %s\n", source.error.c_str());
+        Result<std::string> source = readScriptSource(options_.scriptPath, std::cin);
+        if (!source) {
+            std::fprintf(stderr, "script: %s\n", source.error().c_str());
             return 1;
         }
-        ScriptParse parse = parseScript(source.text);
+        // The game has added its own steps by now, so their arguments are checked here too.
+        ScriptParse parse = parseScript(source.value(), &runtime_->automation());
         if (!parse.ok()) {
             std::fprintf(stderr, "%s\n", parse.error.text().c_str());
             return 1;

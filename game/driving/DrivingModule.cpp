@@ -56,19 +56,19 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     CompleteAnimation::Register(types);
     TextAnim::Register(types);
     VehicleCameraController::Register(types);
-    runtime.state().add("car", carState);
-    runtime.state().add("cameraView", [&runtime]() -> nlohmann::ordered_json {
+    runtime.automation().addField("car", carState);
+    runtime.automation().addField("cameraView", [&runtime]() -> nlohmann::ordered_json {
         const auto* camera = runtime.findComponent<VehicleCameraController>();
         if (!camera) return nullptr;
         return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
                 {"index", static_cast<int>(camera->mode)}};
     });
-    runtime.state().add("driftPoint", [&runtime]() -> nlohmann::ordered_json {
+    runtime.automation().addField("driftPoint", [&runtime]() -> nlohmann::ordered_json {
         const ScoreKeeper* referee = ScoreKeeper::Of(runtime);
         return referee ? nlohmann::ordered_json(referee->DriftPoints()) : nlohmann::ordered_json(nullptr);
     });
-    runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
-    runtime.state().add("pedals", [] {
+    runtime.automation().addField("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
+    runtime.automation().addField("pedals", [] {
         return nlohmann::ordered_json{{"gas", VehicleStandardInput::gas},
                                       {"gasBack", VehicleStandardInput::gasBack},
                                       {"brake", VehicleStandardInput::brake},

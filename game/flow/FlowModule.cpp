@@ -60,9 +60,9 @@ void RegisterFlowModule(engine::Runtime& runtime) {
     CheckpointData::Register(types);
     PlayerCars::Register(types);
     InstantiateManager::Register(types);
-    runtime.state().add("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
-    runtime.state().add("persistentData", persistentDataState);
-    runtime.state().add("levelSetUp", levelSetUpState);
+    runtime.automation().addField("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
+    runtime.automation().addField("persistentData", persistentDataState);
+    runtime.automation().addField("levelSetUp", levelSetUpState);
 }
 
 }  // namespace game

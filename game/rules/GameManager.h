@@ -7,7 +7,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/save/SaveLibrary.h"
 #include "engine/ui/UiImage.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/driving/ScoreKeeper.h"
@@ -110,11 +109,10 @@ private:
     void end(LevelOutcome::State state, int panel, std::string reasonKey = {});
     void setReason(const std::string& key);
     void pay(std::int32_t coins);
+    // Null (with one warning) when the runtime has no settings store or data directory.
     SavedRecords* records();
 
     LevelOutcome outcome_;
-    std::optional<engine::SaveLibrary> library_;
-    std::optional<SavedRecords> records_;
     bool warnedNoStore_ = false;
 };
 

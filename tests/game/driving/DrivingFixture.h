@@ -52,7 +52,8 @@ protected:
         registerWorldTypes(runtime->types());
         GameMode::gameType = drivingMode;
         beforeSceneLoad();
-        ASSERT_TRUE(runtime->loadSceneNow(1)) << runtime->lastSceneError();
+        const auto loaded = runtime->loadSceneNow(1);
+        ASSERT_TRUE(loaded) << loaded.error();
         frame();
     }
 

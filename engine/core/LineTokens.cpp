@@ -1,4 +1,4 @@
-#include "engine/app/LineTokens.h"
+#include "engine/core/LineTokens.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,8 +16,8 @@ std::string_view trimSpaces(std::string_view text) {
     return text;
 }
 
-LineTokens tokenizeLine(std::string_view line) {
-    LineTokens out;
+Result<std::vector<LineToken>> tokenizeLine(std::string_view line) {
+    std::vector<LineToken> out;
     std::size_t i = 0;
     while (i < line.size()) {
         if (isSpace(line[i])) {
@@ -44,41 +44,24 @@ LineTokens tokenizeLine(std::string_view line) {
                     ++i;
                 }
             }
-            if (!closed) {
-                out.error = "unterminated quoted text";
-                out.tokens.clear();
-                return out;
-            }
-            if (i < line.size() && !isSpace(line[i])) {
-                out.error = "missing space after quoted text";
-                out.tokens.clear();
-                return out;
-            }
+            if (!closed) return fail("unterminated quoted text");
+            if (i < line.size() && !isSpace(line[i])) return fail("missing space after quoted text");
         } else {
             while (i < line.size() && !isSpace(line[i])) token.text += line[i++];
         }
         token.end = i;
-        out.tokens.push_back(std::move(token));
+        out.push_back(std::move(token));
     }
     return out;
 }
 
-FreeText parseFreeText(std::string_view raw) {
-    FreeText out;
+Result<std::string> parseFreeText(std::string_view raw) {
     std::string_view text = trimSpaces(raw);
-    if (!text.empty() && text.front() == '"') {
-        LineTokens tokens = tokenizeLine(text);
-        if (!tokens.ok()) {
-            out.error = tokens.error;
-        } else if (tokens.tokens.size() != 1) {
-            out.error = "unexpected text after quoted text";
-        } else {
-            out.text = tokens.tokens[0].text;
-        }
-        return out;
-    }
-    out.text = std::string(text);
-    return out;
+    if (text.empty() || text.front() != '"') return std::string(text);
+    Result<std::vector<LineToken>> tokens = tokenizeLine(text);
+    if (!tokens) return fail(tokens.error());
+    if (tokens->size() != 1) return fail("unexpected text after quoted text");
+    return std::move(tokens.value()[0].text);
 }
 
 std::optional<double> parseFiniteNumber(std::string_view word) {
@@ -87,6 +70,13 @@ std::optional<double> parseFiniteNumber(std::string_view word) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<double> parseSeconds(std::string_view word) {
+    if (word.size() < 2 || word.back() != 's') return std::nullopt;
+    std::optional<double> seconds = parseFiniteNumber(word.substr(0, word.size() - 1));
+    if (!seconds || *seconds <= 0 || *seconds > kMaxScriptSeconds) return std::nullopt;
+    return seconds;
 }
 
 }  // namespace engine
