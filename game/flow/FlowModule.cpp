@@ -4,13 +4,13 @@
 
 #include "engine/core/Runtime.h"
 #include "game/flow/CheckpointData.h"
-#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelListCell.h"
 #include "game/flow/LevelListScreen.h"
-#include "game/shared/PersistentData.h"
 #include "game/flow/PlayerCars.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/shared/PersistentData.h"
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
+#include "game/shared/PersistentData.h"
 #include "game/shared/UIManager.h"
 
 namespace game {

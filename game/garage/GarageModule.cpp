@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
-#include "game/shared/PersistentData.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
 #include "game/garage/SavedRecords.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 

@@ -10,12 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/driving/GameUIManager.h"
-#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/shared/PersistentData.h"
 #include "game/rules/RoadCheck.h"
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
 #include "game/text/LocalizationService.h"
 
 namespace game {

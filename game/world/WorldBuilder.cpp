@@ -11,8 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/shared/Constants.h"
 #include "engine/traffic/LaneNetwork.h"
+#include "game/shared/Constants.h"
 #include "game/world/RoadSensors.h"
 #include "game/world/WorldGeometry.h"
 
