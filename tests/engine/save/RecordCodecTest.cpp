@@ -82,15 +82,19 @@ TEST(RecordCodec, WriteRefusesOversizeOrNonUtf8Text) {
 // Each way a stored record can be damaged reads as absent with a reason.
 TEST(RecordCodec, DamagedFormsReadAsAbsent) {
     std::mt19937 random(99);
-    const std::string good = *engine::encodeRecord("{\"playerCoin\":5}", kPassword);
-    std::string flippedTail = good;
-    flippedTail[flippedTail.size() - 5] = flippedTail[flippedTail.size() - 5] == 'A' ? 'B' : 'A';
     const Bytes bom = toBytes("\xEF\xBB\xBF");
     auto withBom = [&](std::string_view text) {
         Bytes b = bom;
         b.insert(b.end(), text.begin(), text.end());
         return b;
     };
+    // Sealed with a seeded salt and IV. With a fresh random salt on every run, a garbled last
+    // block (or a wrong key) now and then still ended in valid padding and failed later, as not
+    // UTF-8, so these two cases failed now and then.
+    const std::string good = sealRaw(kPassword, pkcs7(withBom("{\"playerCoin\":5}")), random);
+    ASSERT_TRUE(engine::decodeRecord(good, kPassword)) << "the undamaged record reads";
+    std::string flippedTail = good;
+    flippedTail[flippedTail.size() - 5] = flippedTail[flippedTail.size() - 5] == 'A' ? 'B' : 'A';
     Bytes badPadding(64, 'a');
     badPadding.back() = 40;
     std::string oversize = jsonString(RecordFormat::kMaxJsonBytes);
