@@ -7,10 +7,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/net/CurlUrl.h"
-#include "engine/net/ExtraCertificates.h"
 #include "engine/net/HttpTransfer.h"
 #include "engine/net/LogText.h"
 #include "engine/net/NetworkReachability.h"
+#include "engine/net/TlsTrust.h"
 #include "engine/net/WebAddress.h"
 
 namespace engine {
@@ -37,11 +37,11 @@ struct CancelOnExit {
 
 }  // namespace
 
-HttpClient::HttpClient(Log& log, HttpClientDef def) : log_(log), def_(std::move(def)) {
+HttpClient::HttpClient(Log& log, HttpClientDef def)
+    : log_(log), def_(std::move(def)), trust_(std::make_unique<net_detail::TlsTrust>()) {
     if (!def_.extraCaFile.empty()) {
-        extraCertificates_ = std::make_unique<net_detail::ExtraCertificates>();
         std::string error;
-        if (!extraCertificates_->load(def_.extraCaFile, error)) {
+        if (!trust_->loadExtra(def_.extraCaFile, error)) {
             log_.error("http: no extra trusted certificate: " + net_detail::printable(error) +
                        "; only the system store is trusted");
         }
@@ -61,6 +61,7 @@ bool HttpClient::ensureMulti() {
     if (!curlReady_) {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
         curlReady_ = true;
+        trust_->chooseSystemStore();
     }
     if (!multi_) multi_ = curl_multi_init();
     return multi_ != nullptr;
@@ -87,7 +88,7 @@ HttpRequestId HttpClient::start(std::string_view url, const HttpLimits& limits, 
     if (!target.whyNot.empty()) {
         log_.warning("http: refused \"" + net_detail::printable(url) + "\": " + target.whyNot);
         transfer->response = failure(HttpOutcome::Refused, "refused: " + target.whyNot);
-    } else if (!ensureMulti() || !transfer->configure(std::move(target), extraCertificates_.get()) ||
+    } else if (!ensureMulti() || !transfer->configure(std::move(target), *trust_) ||
                curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
         if (transfer->easy) {
             curl_easy_cleanup(transfer->easy);

@@ -59,7 +59,7 @@ class Component;
 
 namespace net_detail {
 struct HttpTransfer;
-class ExtraCertificates;
+class TlsTrust;
 }  // namespace net_detail
 
 struct HttpClientDef {
@@ -120,7 +120,7 @@ private:
 
     Log& log_;
     HttpClientDef def_;
-    std::unique_ptr<net_detail::ExtraCertificates> extraCertificates_;
+    std::unique_ptr<net_detail::TlsTrust> trust_;
     bool curlReady_ = false;
     void* multi_ = nullptr;  // libcurl's multi handle, made with the first request
     std::uint64_t lastId_ = 0;

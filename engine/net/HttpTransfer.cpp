@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/net/ExtraCertificates.h"
+#include "engine/net/TlsTrust.h"
 #include "engine/net/LogText.h"
 
 namespace engine::net_detail {
@@ -38,7 +38,7 @@ HttpTransfer::~HttpTransfer() {
     if (easy) curl_easy_cleanup(easy);
 }
 
-bool HttpTransfer::configure(FetchTarget target, const ExtraCertificates* extra) {
+bool HttpTransfer::configure(FetchTarget target, const TlsTrust& trust) {
     parsed = std::move(target.url);
     easy = curl_easy_init();
     if (!easy) return false;
@@ -64,10 +64,7 @@ bool HttpTransfer::configure(FetchTarget target, const ExtraCertificates* extra)
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     // A proxy from the environment would see, and could answer for, this machine's own servers.
     if (target.loopback) set(CURLOPT_NOPROXY, "*");
-    if (extra && !extra->empty()) {
-        set(CURLOPT_SSL_CTX_FUNCTION, &ExtraCertificates::addToStore);
-        set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(const_cast<ExtraCertificates*>(extra)));
-    }
+    ok = ok && trust.applyTo(easy);
     // Cancelling during a name lookup would otherwise wait for the lookup thread to finish,
     // which can take as long as the resolver's own timeout. Not every libcurl knows it.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);

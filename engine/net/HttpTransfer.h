@@ -13,7 +13,7 @@
 
 namespace engine::net_detail {
 
-class ExtraCertificates;
+class TlsTrust;
 
 // One request: its owner, its limits and, while it is on the network, libcurl's handle and the
 // body received so far. Owned by the client, which adds it to and removes it from the multi
@@ -41,7 +41,7 @@ struct HttpTransfer {
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
     // Makes the easy handle for `target` (already checked). False when libcurl refuses an option.
-    bool configure(FetchTarget target, const ExtraCertificates* extra);
+    bool configure(FetchTarget target, const TlsTrust& trust);
     // The answer for libcurl's result of the transfer.
     HttpResponse finish(CURLcode code);
     // Whether its owner still wants it.
