@@ -222,16 +222,28 @@ TEST_F(NetTest, ACallbackMayCancelAnAnswerOfTheSameBatch) {
     EXPECT_FALSE(laterCalled);
 }
 
-TEST_F(NetTest, ARequestOwnedByTheSceneEndsWhenItUnloads) {
-    bool called = false;
-    HttpRequestId id = http->getForScene(server->http("/slow"), [&](const HttpResponse&) { called = true; });
+TEST_F(NetTest, RequestsOfTheSceneAndOfItsComponentsEndWhenItUnloads) {
+    int calls = 0;
+    HttpRequestId bySceneId = http->getForScene(server->http("/slow"), [&](const HttpResponse&) { ++calls; });
+    HttpRequestId byComponentId = http->get(server->https("/slow"), *requester, [&](const HttpResponse&) { ++calls; });
     frame();
-    ASSERT_TRUE(http->pending(id));
+    ASSERT_TRUE(http->pending(bySceneId));
+    ASSERT_TRUE(http->pending(byComponentId));
     ASSERT_TRUE(runtime->loadSceneNow(0));
-    EXPECT_FALSE(http->pending(id));
+    EXPECT_FALSE(http->pending(bySceneId));
+    EXPECT_FALSE(http->pending(byComponentId));
     EXPECT_EQ(http->pendingCount(), 0u);
     frameFor(0.3);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NetTest, AComponentKeptAcrossLoadsKeepsItsRequest) {
+    runtime->keepAcrossLoads(*object);
+    std::optional<HttpResponse> answer;
+    http->get(server->https("/text"), *requester, [&](const HttpResponse& r) { answer = r; });
+    ASSERT_TRUE(runtime->loadSceneNow(0));
+    ASSERT_TRUE(frameUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->ok()) << answer->error;
 }
 
 TEST_F(NetTest, ASceneOwnedRequestAnswersWhileItsSceneStays) {
