@@ -10,7 +10,7 @@
 //   // In a routine: waits across frames, ends with the routine (object deactivated/destroyed).
 //   HttpResponse answer;
 //   co_await http->fetch(http->withOnlineBase(jsonUrl), *this, answer);
-//   if (!answer.ok()) log().warning(answer.error);
+//   if (!answer.ok()) runtime().log().warning(answer.error);
 //
 //   // Or with a callback, which never runs once `*this` is destroyed or the id cancelled.
 //   request_ = http->get(imageUrl, *this, [this](const HttpResponse& answer) { ... },
@@ -47,7 +47,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/System.h"
