@@ -9,6 +9,7 @@
 
 #include "engine/app/RuntimeAutomationHost.h"
 #include "engine/app/SdlEvents.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/Script.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/ScriptSource.h"
@@ -186,6 +187,8 @@ void Application::registerEngineState() {
 }
 
 int Application::run(const GameSetup& setup) {
+    // Installed after the window opened, so these handlers, not the window system's, answer.
+    StopSignals stop;
     if (!openDataDirectory()) return 1;
     registerEngineState();
     if (setup) setup(*this);
@@ -194,6 +197,8 @@ int Application::run(const GameSetup& setup) {
     std::unique_ptr<ScriptRunner> runner;
     if (!options_.scriptPath.empty()) {
         Result<std::string> source = readScriptSource(options_.scriptPath, std::cin);
+        // Stopped while the script was still being read: nothing has run yet.
+        if (stop.requested()) return 0;
         if (!source) {
             std::fprintf(stderr, "script: %s\n", source.error().c_str());
             return 1;
@@ -235,6 +240,7 @@ int Application::run(const GameSetup& setup) {
             status = control_.exitStatus();
             break;
         }
+        if (stop.requested()) break;
         if (events_) {
             events_->pump(*graphics_->window, *input_, *ui_, control_);
             syncScreenSize();
@@ -258,6 +264,7 @@ int Application::run(const GameSetup& setup) {
         if (options_.frames && frames >= *options_.frames) break;
     }
     if (settings_) settings_->flush();
+    if (stop.requested()) log_.info("stopped by a signal; the settings are saved");
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/Expression.h"
 
 #include "engine/app/PathSyntax.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/LineTokens.h"
 
 #include <array>
@@ -127,9 +128,12 @@ Result<Expression> parseExpression(std::string_view text) {
 
     std::string_view literal = trimSpaces(rest.substr(opLength));
     if (literal.empty()) return fail("missing value after " + std::string(compareOpText(comparison.op)));
-    comparison.value = nlohmann::json::parse(literal, nullptr, false);
-    if (comparison.value.is_discarded() ||
-        !(comparison.value.is_number() || comparison.value.is_string() || comparison.value.is_boolean()))
+    Result<nlohmann::json> parsed = parseJson(literal, "", JsonLimits::script());
+    if (!parsed)
+        return fail("value must be a number, a \"quoted string\", true or false: " + std::string(literal) + " (" +
+                    parsed.error() + ")");
+    comparison.value = std::move(parsed.value());
+    if (!(comparison.value.is_number() || comparison.value.is_string() || comparison.value.is_boolean()))
         return fail("value must be a number, a \"quoted string\", true or false: " + std::string(literal));
     if (!comparison.value.is_number() && comparison.op != CompareOp::Equal && comparison.op != CompareOp::NotEqual)
         return fail(std::string(compareOpText(comparison.op)) + " needs a number");

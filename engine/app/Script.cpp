@@ -1,6 +1,7 @@
 #include "engine/app/Script.h"
 
 #include "engine/app/PathSyntax.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/LineTokens.h"
 
 #include <charconv>
@@ -153,8 +154,12 @@ StepParse parseExpect(std::string_view rest) {
         return fail(target.error());
     if (tokens->size() < 3) return fail("expect needs a value after " + step.field.text());
     std::string_view literal = trimSpaces(rest.substr(tokens.value()[2].begin));
-    step.value = nlohmann::json::parse(literal, nullptr, false);
-    if (step.value.is_discarded() || !(step.value.is_number() || step.value.is_string() || step.value.is_boolean()))
+    Result<nlohmann::json> parsed = parseJson(literal, "", JsonLimits::script());
+    if (!parsed)
+        return fail("value must be a number, a \"quoted string\", true or false: " + std::string(literal) + " (" +
+                    parsed.error() + ")");
+    step.value = std::move(parsed.value());
+    if (!(step.value.is_number() || step.value.is_string() || step.value.is_boolean()))
         return fail("value must be a number, a \"quoted string\", true or false: " + std::string(literal));
     return done(std::move(step));
 }

@@ -60,7 +60,7 @@ Result<std::shared_ptr<Asset>> AssetCache::load(const std::string& path, const s
             log_.warning(path + ": " + typeName + " has no field \"" + it.key() + "\"");
             continue;
         }
-        if (auto e = field->read(target, *it, context)) log_.warning(path + ": " + typeName + "." + it.key() + ": " + *e);
+        if (auto e = readField(*field, target, *it, context)) log_.warning(path + ": " + typeName + "." + it.key() + ": " + *e);
     }
     loaded_[path] = asset;
     return asset;

@@ -52,7 +52,9 @@ FieldError FieldCodec<Color>::read(const Json& j, Color& out, ReadContext&) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return "expected [r, g, b, a] in 0..1";
-            c[i] = j[i].get<float>();
+            const double d = j[i].get<double>();
+            if (!(d >= -1e6 && d <= 1e6)) return "expected [r, g, b, a] in 0..1";
+            c[i] = static_cast<float>(d);
         }
         out = {c[0], c[1], c[2], c[3]};
         return std::nullopt;

@@ -62,7 +62,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
                 return "number out of range";
             out = static_cast<T>(v);
         } else {
-            out = j.get<T>();
+            // A double past the float's range would become infinity (or be undefined to convert).
+            const double d = j.get<double>();
+            if (!(d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
+                  d <= static_cast<double>(std::numeric_limits<T>::max())))
+                return "number out of range";
+            out = static_cast<T>(d);
         }
         return std::nullopt;
     }
@@ -103,10 +108,13 @@ namespace detail {
 template <int N>
 FieldError readFloats(const Json& j, float* out) {
     if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
+    constexpr double kLargest = std::numeric_limits<float>::max();
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
+        const double d = j[i].get<double>();
+        if (!(d >= -kLargest && d <= kLargest)) return "number out of range";
     }
-    for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
+    for (int i = 0; i < N; ++i) out[i] = static_cast<float>(j[i].get<double>());
     return std::nullopt;
 }
 }  // namespace detail

@@ -1,33 +1,30 @@
 #include "engine/core/JsonFile.h"
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace engine {
 
-Result<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::size_t maxBytes) {
+Result<nlohmann::json> readJsonFile(const std::filesystem::path& file, const JsonLimits& limits) {
     std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
+    const auto size = std::filesystem::file_size(file, ec);
     if (ec) return fail(file.string() + ": cannot read the file (" + ec.message() + ")");
-    if (size > maxBytes) return fail(file.string() + ": file too large (" + std::to_string(size) + " bytes)");
+    if (size > limits.maxBytes) {
+        return fail(file.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(limits.maxBytes) + " a data file may hold");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail(file.string() + ": cannot open the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false,
-                                                  /*ignore_comments=*/true);
-    if (parsed.is_discarded()) {
-        std::string error = file.string() + ": not JSON";
-        // nlohmann reports the position only through exceptions; parse again for the message.
-        try {
-            auto again = nlohmann::json::parse(text.str(), nullptr, true, true);
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            error += std::string(": ") + e.what();
-        }
-        return fail(error);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    // The file may have grown since it was measured: read no more than the limit allows.
+    char buffer[64 * 1024];
+    while (in && text.size() <= limits.maxBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
-    return parsed;
+    if (in.bad()) return fail(file.string() + ": cannot read the file");
+    return parseJson(text, file.string(), limits);
 }
 
 }  // namespace engine

@@ -55,8 +55,9 @@ Object* SceneBuilder::buildObject(const Json& desc, Object* parent, int depth) {
     }
     if (desc.contains("template")) return buildTemplateInstance(desc, parent, depth);
 
-    std::string name = desc.value("name", std::string("Object"));
-    if (desc.contains("name") && !desc["name"].is_string()) warn(name, "name: expected a string");
+    const bool named = desc.contains("name") && desc["name"].is_string();
+    std::string name = named ? desc["name"].get<std::string>() : std::string("Object");
+    if (desc.contains("name") && !named) warn(name, "name: expected a string");
     Object& object = runtime_.createObject(name, parent);
     std::string where = runtime_.pathOf(object);
     applyObjectFields(object, desc);
@@ -164,7 +165,7 @@ void SceneBuilder::addComponent(Object& object, const Json& desc, const std::str
             continue;
         }
         where_ = where + ": " + typeName + "." + key;
-        if (auto e = field->read(target, *it, *this)) warn(where, typeName + "." + key + ": " + *e);
+        if (auto e = readField(*field, target, *it, *this)) warn(where, typeName + "." + key + ": " + *e);
     }
     where_.clear();
 }

@@ -20,6 +20,16 @@ struct FieldInfo {
     std::function<Json(const void* target)> write;
 };
 
+// Reads one field from data that may be hostile: a conversion the field's reader did not
+// foresee comes back as its error instead of escaping as an exception.
+inline FieldError readField(const FieldInfo& field, void* target, const Json& value, ReadContext& ctx) {
+    try {
+        return field.read(target, value, ctx);
+    } catch (const nlohmann::json::exception& error) {
+        return std::string("unusable value (") + error.what() + ")";
+    }
+}
+
 struct OperationInfo {
     std::string name;
     std::function<void(void* target)> call;                              // no argument

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 #include <cstring>
 
 #include "engine/save/Cbc.h"
@@ -99,7 +101,8 @@ Result<std::string> decodeRecord(std::string_view stored, std::string_view passw
     if (!isValidUtf8(text)) return fail("record text is not UTF-8");
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     if (text.size() > RecordFormat::kMaxJsonBytes) return fail("record text is over the size limit");
-    if (!nlohmann::json::accept(text)) return fail("record text is not JSON");
+    if (Result<nlohmann::json> parsed = parseJson(text, "record", JsonLimits::record()); !parsed)
+        return fail("record text is not JSON (" + parsed.error() + ")");
     return std::string(text);
 }
 

@@ -20,17 +20,22 @@ std::string CarDataSlots::toJson() const {
 }
 
 engine::Result<CarDataSlots> CarDataSlots::fromJson(std::string_view text) {
+    std::vector<std::string> ignored;
+    return fromJson(text, ignored);
+}
+
+engine::Result<CarDataSlots> CarDataSlots::fromJson(std::string_view text, std::vector<std::string>& notes) {
     auto document = record_json::parseObject(text);
     if (!document) return engine::fail(document.error());
     CarDataSlots slots;
-    record_json::take(*document, "isCarUnlocked", slots.isCarUnlocked);
-    record_json::take(*document, "rimIndex", slots.rimIndex);
-    record_json::take(*document, "colorIndex", slots.colorIndex);
-    record_json::take(*document, "isEngineUpgraded", slots.isEngineUpgraded);
-    record_json::take(*document, "isBrakeUpgraded", slots.isBrakeUpgraded);
-    record_json::take(*document, "isHandlingUpgraded", slots.isHandlingUpgraded);
-    record_json::take(*document, "rims", slots.rims);
-    record_json::take(*document, "colors", slots.colors);
+    record_json::take(*document, "isCarUnlocked", slots.isCarUnlocked, notes);
+    record_json::take(*document, "rimIndex", slots.rimIndex, notes);
+    record_json::take(*document, "colorIndex", slots.colorIndex, notes);
+    record_json::take(*document, "isEngineUpgraded", slots.isEngineUpgraded, notes);
+    record_json::take(*document, "isBrakeUpgraded", slots.isBrakeUpgraded, notes);
+    record_json::take(*document, "isHandlingUpgraded", slots.isHandlingUpgraded, notes);
+    record_json::take(*document, "rims", slots.rims, notes);
+    record_json::take(*document, "colors", slots.colors, notes);
     return slots;
 }
 

@@ -28,6 +28,7 @@ struct CarDataSlots {
     std::string toJson() const;
     // As GameData::fromJson; an array member takes the stored list's length, and a list with
     // anything but true and false in it keeps the default array.
+    static engine::Result<CarDataSlots> fromJson(std::string_view text, std::vector<std::string>& notes);
     static engine::Result<CarDataSlots> fromJson(std::string_view text);
 
     static std::vector<bool> defaultOwned() {

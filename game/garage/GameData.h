@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -21,8 +22,10 @@ struct GameData {
     // Compact JSON, members in declaration order, no spaces.
     std::string toJson() const;
     // Starts from the defaults above and takes every member the text has; unknown members are
-    // ignored, and a member of the wrong type or out of its field's range keeps the default.
-    // Fails when the text is not a JSON object.
+    // ignored, and a member of the wrong type or out of its field's range (coins below 0
+    // included) keeps the default, with a line in `notes` saying so. Fails when the text is not
+    // a JSON object.
+    static engine::Result<GameData> fromJson(std::string_view text, std::vector<std::string>& notes);
     static engine::Result<GameData> fromJson(std::string_view text);
 
     bool operator==(const GameData&) const = default;

@@ -72,17 +72,14 @@ void Garage::Load() {
     if (!saved) return;
     std::vector<CarDataSlots> none;
     std::vector<CarDataSlots>& slots = carData ? carData->carDataSlots : none;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (saved->hasCarData(int(i))) slots[i] = saved->readCarData(int(i), slots[i]);
-    }
-    GarageProgress progress;
-    if (saved->hasGameData()) {
-        gameData = saved->readGameData(GameData{});
-        progress = GarageProgress::fromGameData(gameData);
-    } else if (!slots.empty()) {
-        // First start: the first car is the player's; nothing is written until a save point.
-        slots[0].isCarUnlocked = true;
-    }
+    // Stored indices are checked against the catalogue they will index.
+    CatalogueBounds bounds;
+    bounds.carCount = static_cast<int>(slots.size());
+    if (carData && !carData->rimPrices.empty()) bounds.rimCount = static_cast<int>(carData->rimPrices.size());
+    // A first start (no player record) owns the first car; nothing is written until a save point.
+    const LoadedProgress loaded = saved->loadAll(slots, bounds);
+    if (saved->hasGameData()) gameData = loaded.gameData;
+    const GarageProgress& progress = loaded.progress;
     ownedCarIndex = progress.ownedCarIndex;
     playerCoin = progress.playerCoin;
     unlockedCareerLevel = progress.unlockedCareerLevel;

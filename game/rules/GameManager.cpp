@@ -1,6 +1,7 @@
 #include "game/rules/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -180,8 +181,11 @@ void GameManager::setReason(const std::string& key) {
 }
 
 void GameManager::pay(std::int32_t coins) {
+    // A balance stays within 0 and the largest 32-bit value: wrapping past the top would turn
+    // a rich player's coins negative, which a later read refuses as damage.
     if (PersistentData* data = PersistentData::instance.get())
-        data->playerCoin = wrap32(std::int64_t{data->playerCoin} + coins);
+        data->playerCoin = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{data->playerCoin} + coins, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 void GameManager::GameOverCareer() {

@@ -7,23 +7,30 @@
 //   savetool read  --data-dir DIR ID [--password P]
 //   savetool write --data-dir DIR ID [--password P]   JSON on stdin
 //
-// Exit status 0 on success; 2 with one line on stderr for any bad input.
+// Records are keyed as the game keys them ("parkline/<identifier>"). A store that still holds
+// records under an older version's prefix is read from there by list and read, and carried
+// over, as the game does, by write.
+//
+// Exit status 0 on success; 1 with one line on stderr when a write did not reach the disk; 2
+// with one line on stderr for any bad input.
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/save/SaveLibrary.h"
+#include "game/garage/SavedRecords.h"
 #include "game/shared/Constants.h"
 
 namespace {
 
+constexpr int kNotWritten = 1;
 constexpr int kBadInput = 2;
 // Pretty-printed input may be larger than the compact record it becomes.
 constexpr std::size_t kMaxInputBytes = 1024 * 1024;
@@ -58,9 +65,9 @@ Arguments parse(int argc, char** argv) {
     return args;
 }
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int status = kBadInput) {
     std::fprintf(stderr, "savetool: %s\n", message.c_str());
-    return kBadInput;
+    return status;
 }
 
 std::optional<std::string> readStdin(std::string& error) {
@@ -87,18 +94,33 @@ std::string trimmed(const std::string& text) {
 // The game writes compact JSON with its members in declaration order; any JSON object or
 // array given here is brought to that compact form with its member order kept.
 std::optional<std::string> compactJson(const std::string& text, std::string& error) {
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        error = "input is not JSON";
+    engine::JsonLimits limits = engine::JsonLimits::record();
+    limits.maxBytes = kMaxInputBytes;
+    engine::Result<nlohmann::ordered_json> document = engine::parseOrderedJson(text, "input", limits);
+    if (!document) {
+        error = "input is not JSON: " + document.error();
         return std::nullopt;
     }
-    return document.dump();
+    return document->dump();
 }
 
 struct OpenedStore {
     std::unique_ptr<engine::SettingsStore> store;
-    std::string keyPrefix;
+    std::filesystem::path directory;
 };
+
+// Where the records of an opened store are: the game's prefix, or, in a store the game has not
+// opened since it changed its keys, the older prefix it would carry over.
+std::string readPrefix(engine::SettingsStore& store, const std::filesystem::path& directory) {
+    const std::string current(game::SavedRecords::kKeyPrefix);
+    engine::SaveLibrary library(store, current);
+    if (!library.identifiers().empty()) return current;
+    std::vector<std::string> older = library.otherPrefixesHolding(game::Constants::gameDataFile);
+    if (older.empty()) older = library.otherPrefixesHolding(game::Constants::carDataFileOf(0));
+    if (older.empty()) return current;
+    if (std::find(older.begin(), older.end(), directory.string()) != older.end()) return directory.string();
+    return older.front();
+}
 
 std::optional<OpenedStore> openStore(const Arguments& args, engine::Log& log, bool create, std::string& error) {
     if (!args.dataDir) {
@@ -116,7 +138,7 @@ std::optional<OpenedStore> openStore(const Arguments& args, engine::Log& log, bo
     const std::filesystem::path file = engine::settingsFile(dir.directory);
     std::error_code ignored;
     OpenedStore opened;
-    opened.keyPrefix = dir.directory.string();
+    opened.directory = dir.directory;
     if (create && !std::filesystem::exists(file, ignored))
         opened.store = engine::SettingsStore::open(file, log);
     else if (auto existing = engine::SettingsStore::openExisting(file, log))
@@ -129,6 +151,8 @@ std::optional<OpenedStore> openStore(const Arguments& args, engine::Log& log, bo
 
 int run(const Arguments& args) {
     engine::Log log;
+    // The tool's own one-line errors say what failed; the store's warnings would repeat them.
+    log.setLevel(engine::LogLevel::Error);
     std::string error;
     const std::string& command = args.command;
     const std::size_t wantPositional = (command == "read" || command == "write") ? 1 : 0;
@@ -151,9 +175,12 @@ int run(const Arguments& args) {
         }
         auto opened = openStore(args, log, true, error);
         if (!opened) return fail(error);
-        engine::SaveLibrary library(*opened->store, opened->keyPrefix);
+        if (!opened->store->isPersistent())
+            return fail("the settings store in " + opened->directory.string() + " cannot be written", kNotWritten);
+        game::SavedRecords carried(*opened->store, opened->directory, log);
+        engine::SaveLibrary library(*opened->store, std::string(game::SavedRecords::kKeyPrefix));
         if (engine::Result<> written = library.write(args.positional[0], *json, args.password); !written)
-            return fail(written.error());
+            return fail("not written: " + written.error(), kNotWritten);
         return 0;
     }
     if (command == "decode") {
@@ -166,7 +193,7 @@ int run(const Arguments& args) {
     }
     auto opened = openStore(args, log, false, error);
     if (!opened) return fail(error);
-    engine::SaveLibrary library(*opened->store, opened->keyPrefix);
+    engine::SaveLibrary library(*opened->store, readPrefix(*opened->store, opened->directory));
     if (command == "list") {
         for (const std::string& identifier : library.identifiers()) std::printf("%s\n", identifier.c_str());
         return 0;

@@ -54,7 +54,7 @@ protected:
         });
         store = engine::SettingsStore::open(engine::settingsFile(dataDirectory), log);
         ASSERT_TRUE(store);
-        library = std::make_unique<engine::SaveLibrary>(*store, dataDirectory.string());
+        library = std::make_unique<engine::SaveLibrary>(*store, std::string(SavedRecords::kKeyPrefix));
         saved = std::make_unique<SavedRecords>(*store, dataDirectory, log);
         dataFolder.path = dataDirectory;
     }
