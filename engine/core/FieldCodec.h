@@ -154,10 +154,18 @@ struct FieldCodec<std::vector<T>> {
         if (!j.is_array()) return "expected an array";
         // Sized first so that references bound later point into storage that no longer moves.
         out.assign(j.size(), T{});
+        // Every element is read even after one fails, so one bad element leaves the others as
+        // written rather than at their defaults; the first failure is the one reported.
+        FieldError first;
+        std::size_t failed = 0;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (auto e = FieldCodec<T>::read(j[i], out[i], ctx)) return "element " + std::to_string(i) + ": " + *e;
+            if (auto e = FieldCodec<T>::read(j[i], out[i], ctx)) {
+                if (!first) first = "element " + std::to_string(i) + ": " + *e;
+                ++failed;
+            }
         }
-        return std::nullopt;
+        if (failed > 1) *first += " (and " + std::to_string(failed - 1) + " more elements)";
+        return first;
     }
     static Json write(const std::vector<T>& v) {
         Json a = Json::array();

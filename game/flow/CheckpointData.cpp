@@ -16,7 +16,8 @@ namespace engine {
 
 using game::detail::readMember;
 
-FieldError FieldCodec<game::CheckpointLevels>::read(const Json& j, game::CheckpointLevels& out, ReadContext& ctx) {
+namespace {
+FieldError readLevel(const Json& j, game::CheckpointLevels& out, ReadContext& ctx) {
     if (!j.is_object()) return "expected a checkpoint level record";
     if (auto e = readMember(j, "levelName", out.levelName, ctx)) return e;
     if (auto e = readMember(j, "levelTime", out.levelTime, ctx)) return e;
@@ -25,6 +26,13 @@ FieldError FieldCodec<game::CheckpointLevels>::read(const Json& j, game::Checkpo
     if (auto e = readMember(j, "cpPositions", out.cpPositions, ctx)) return e;
     if (auto e = readMember(j, "levelPrefab", out.levelPrefab, ctx)) return e;
     return readMember(j, "route", out.route, ctx);
+}
+}  // namespace
+
+FieldError FieldCodec<game::CheckpointLevels>::read(const Json& j, game::CheckpointLevels& out, ReadContext& ctx) {
+    FieldError error = readLevel(j, out, ctx);
+    if (error) out.damage = *error;
+    return error;
 }
 
 Json FieldCodec<game::CheckpointLevels>::write(const game::CheckpointLevels& l) {

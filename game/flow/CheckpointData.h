@@ -26,6 +26,9 @@ struct CheckpointLevels {
     // The way a good driver takes through the checkpoints, as road points in driving order
     // (y is ignored); read by the autopilot and the content checker, never by the rules.
     std::vector<glm::vec3> route;
+    // Why the level's data could not be read in full; empty when it could. Such a level is
+    // never played.
+    std::string damage;
 };
 
 // The checkpoint levels ("assets/CheckpointData.json"); level n (from 1) is cpLevels[n - 1].

@@ -12,6 +12,7 @@
 #include "game/driving/GameUIManager.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/shared/GameMode.h"
+#include "game/flow/LevelDataCheck.h"
 #include "game/shared/PersistentData.h"
 
 namespace game {
@@ -69,7 +70,20 @@ void InstantiateManager::awake() {
         case GameMode::GameType::Drift: driftSetUp(); break;
         case GameMode::GameType::Free: freeSetUp(); break;
     }
+    if (levelRefused_) {
+        // Nothing of a damaged level is built, not even the car: the player is back in the
+        // menu before a frame of it could end, or pay.
+        runtime().loadScene(0);
+        return;
+    }
     commonSetUp(data ? data->ownedCarIndex : 0);
+}
+
+bool InstantiateManager::refuse(const std::string& level, const std::optional<std::string>& problem) {
+    if (!problem) return false;
+    runtime().log().error("level set-up: " + level + " cannot be played: " + *problem + "; back to the menu");
+    levelRefused_ = true;
+    return true;
 }
 
 void InstantiateManager::onDestroy() {
@@ -101,6 +115,7 @@ void InstantiateManager::careerSetUp(int selectedLevel) {
         return;
     }
     const Levels& level = levelData->levels[static_cast<std::size_t>(k)];
+    if (refuse("career level " + std::to_string(selectedLevel), CareerLevelProblem(level))) return;
     levelBonus = level.levelBonus;
     if (const auto* map = mapFor(k)) world = copy(*map, glm::vec3(0.0f), kUnrotated, "world");
     if (level.levelPrefab) copy(level.levelPrefab, glm::vec3(0.0f), kUnrotated, "level");
@@ -135,6 +150,7 @@ void InstantiateManager::checkpointSetUp(int selectedLevel) {
         return;
     }
     const CheckpointLevels& level = checkpointData->cpLevels[static_cast<std::size_t>(k)];
+    if (refuse("checkpoint level " + std::to_string(selectedLevel), CheckpointLevelProblem(level))) return;
     levelBonus = level.levelBonus;
     cpLevelTime = level.levelTime;
     if (const auto* map = mapFor(k)) world = copy(*map, glm::vec3(0.0f), kUnrotated, "world");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,6 +86,9 @@ private:
     void driftSetUp();
     void freeSetUp();
     void commonSetUp(int carIndex);
+    // Logs why the level cannot be played and marks it refused; false when there is no problem.
+    bool refuse(const std::string& level, const std::optional<std::string>& problem);
+    bool levelRefused_ = false;
     engine::Object* copy(const std::shared_ptr<engine::Template>& source, const glm::vec3& position,
                          const glm::quat& rotation, const char* what);
     const CheckpointLevels* currentCheckpointLevel() const;

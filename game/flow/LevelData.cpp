@@ -35,7 +35,8 @@ Json FieldCodec<game::LevelCar>::write(const game::LevelCar& c) {
     return {{"levelCarIndex", c.levelCarIndex}, {"pos", FieldCodec<game::Placement>::write(c.pos)}};
 }
 
-FieldError FieldCodec<game::Levels>::read(const Json& j, game::Levels& out, ReadContext& ctx) {
+namespace {
+FieldError readLevel(const Json& j, game::Levels& out, ReadContext& ctx) {
     if (!j.is_object()) return "expected a level record";
     if (auto e = readMember(j, "levelName", out.levelName, ctx)) return e;
     if (auto e = readMember(j, "levelBonus", out.levelBonus, ctx)) return e;
@@ -44,6 +45,15 @@ FieldError FieldCodec<game::Levels>::read(const Json& j, game::Levels& out, Read
     if (auto e = readMember(j, "levelPrefab", out.levelPrefab, ctx)) return e;
     if (auto e = readMember(j, "levelCars", out.levelCars, ctx)) return e;
     return readMember(j, "route", out.route, ctx);
+}
+}  // namespace
+
+FieldError FieldCodec<game::Levels>::read(const Json& j, game::Levels& out, ReadContext& ctx) {
+    // A level read only in part is remembered as damaged, so it is refused rather than played
+    // with the defaults of what could not be read.
+    FieldError error = readLevel(j, out, ctx);
+    if (error) out.damage = *error;
+    return error;
 }
 
 Json FieldCodec<game::Levels>::write(const game::Levels& l) {

@@ -41,6 +41,9 @@ struct Levels {
     // The way a good driver takes from the start to the bay, as road points in driving order
     // (y is ignored). Nothing in the rules reads it; the autopilot and the content checker do.
     std::vector<glm::vec3> route;
+    // Why the level's data could not be read in full; empty when it could. Such a level is
+    // never played.
+    std::string damage;
 };
 
 // The career levels ("assets/LevelData.json"); level n (from 1) is levels[n - 1].

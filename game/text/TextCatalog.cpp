@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/text/CSVReader.h"
+#include "game/text/TableCheck.h"
 #include "game/text/TextLookup.h"
 
 namespace game {
@@ -68,6 +69,20 @@ std::optional<TextTable> TextCatalog::ReadTable(std::string_view bytes, std::str
         log.warning("Text table " + std::string(resourcePath) + " has " + std::to_string(text.invalidSequences) +
                     " byte sequences that are not UTF-8 (first at byte " + std::to_string(text.firstInvalidOffset) +
                     "); they show as U+FFFD");
+    }
+    // A table whose layout is broken would show a screen of missing keys with no word why:
+    // it is refused, with the first fault, and the language falls back as if it had none.
+    const std::vector<TableProblem> problems = CheckTableStructure(text.text);
+    for (const TableProblem& problem : problems) {
+        if (problem.fault != TableFault::Damage) continue;
+        log.error("Text table " + std::string(resourcePath) + " is damaged (" + DescribeTableProblem(problem) +
+                  "); it is not used");
+        return std::nullopt;
+    }
+    for (const TableProblem& problem : problems) {
+        // Repeated keys and extra texts have their own lines below.
+        if (problem.fault == TableFault::Repeat) continue;
+        log.warning("Text table " + std::string(resourcePath) + ": " + DescribeTableProblem(problem));
     }
     ParsedTextTable parsed = ParseLocalizeFile(CSVReader::SplitCsvGrid(text.text));
     for (const std::string& key : parsed.ignoredCellKeys) log.error("Key " + key + " already exist");

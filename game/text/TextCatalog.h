@@ -56,8 +56,9 @@ public:
     // resource is absent or unusable.
     bool loadCurrentTable();
 
-    // Parses a resource's bytes, logging what was repaired or ignored. Nothing when the bytes
-    // are too large to be a table.
+    // Parses a resource's bytes, logging what was repaired or ignored. Nothing (with an error
+    // line) when the bytes are too large to be a table or its layout is damaged
+    // (CheckTableStructure).
     static std::optional<TextTable> ReadTable(std::string_view bytes, std::string_view resourcePath,
                                               const TableTextLimits& limits, engine::Log& log);
 

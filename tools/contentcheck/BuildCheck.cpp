@@ -197,11 +197,13 @@ Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scene
                 addWarnings(harness, where, out);
                 continue;
             }
+            // The level lists are checked as the set-up made them, before a frame: a set-up that
+            // refuses a damaged level leaves for the menu in its first frame.
+            add(out, checkLevelsOfScene(harness, mode, rules, counts));
             harness.frame();
             addWarnings(harness, where, out);
             add(out, checkBindings(runtime, where));
             add(out, checkMedia(runtime, harness.renderer(), where));
-            add(out, checkLevelsOfScene(harness, mode, rules, counts));
             addWarnings(harness, where, out);
         }
     }

@@ -6,6 +6,7 @@
 #include "tools/contentcheck/BuildCheck.h"
 #include "tools/contentcheck/CatalogueCheck.h"
 #include "tools/contentcheck/GameHarness.h"
+#include "tools/contentcheck/TextTableCheck.h"
 
 namespace contentcheck {
 
@@ -18,6 +19,7 @@ CheckSummary checkContent(const std::filesystem::path& contentDir, const LevelRu
         return summary;
     }
     const ContentFiles files = listContentFiles(contentDir, found);
+    add(checkTextTables(contentDir));
     {
         GameHarness harness(contentDir);
         add(checkContentFiles(harness, files.others));

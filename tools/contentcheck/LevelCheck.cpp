@@ -1,5 +1,7 @@
 #include "tools/contentcheck/LevelCheck.h"
 
+#include "game/flow/LevelDataCheck.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -93,6 +95,11 @@ Problems checkCareerLevels(const game::LevelData& levels, const LevelSetting& se
     for (std::size_t k = 0; k < levels.levels.size(); ++k) {
         const game::Levels& level = levels.levels[k];
         const std::string where = "career " + std::to_string(k + 1);
+        // The game refuses such a level; the checks below would only measure nonsense.
+        if (auto problem = game::CareerLevelProblem(level)) {
+            out.push_back({where, "cannot be played: " + *problem});
+            continue;
+        }
         const game::WorldAsset* world = worldFor(setting, k);
         if (!world) {
             out.push_back({where, "no world to play it in"});
@@ -128,6 +135,10 @@ Problems checkCheckpointLevels(const game::CheckpointData& levels, const LevelSe
     for (std::size_t k = 0; k < levels.cpLevels.size(); ++k) {
         const game::CheckpointLevels& level = levels.cpLevels[k];
         const std::string where = "checkpoint " + std::to_string(k + 1);
+        if (auto problem = game::CheckpointLevelProblem(level)) {
+            out.push_back({where, "cannot be played: " + *problem});
+            continue;
+        }
         const game::WorldAsset* world = worldFor(setting, k);
         if (!world) {
             out.push_back({where, "no world to play it in"});

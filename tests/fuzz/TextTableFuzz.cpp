@@ -1,10 +1,12 @@
-// libFuzzer entry: any bytes as a text table, through the same path the game reads tables.
+// libFuzzer target for the text tables: any bytes as a table, through the same path the game
+// reads tables (the layout check, the cell scanner, the table rules).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "game/text/CSVReader.h"
+#include "game/text/TableCheck.h"
 #include "game/text/TextCatalog.h"
 #include "game/text/TextLookup.h"
 
@@ -19,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)game::ParceNewLine(text);
         }
     }
+    // A table the check calls sound has a text for at least one key.
+    const auto problems = game::CheckTableStructure(bytes);
+    if (problems.size() > game::kMaxTableProblems) __builtin_trap();
     // The raw line splitter sees bytes the grid reader never passes it (LF).
     (void)game::CSVReader::SplitCsvLine(bytes.substr(0, 4096));
     const std::string values[] = {"a", "b"};

@@ -1,5 +1,5 @@
-// libFuzzer entry for the picture decoders: build with clang and -DPARKLINE_FUZZ=ON, then
-// run build/fuzz_image_decode -max_len=65536 corpus/
+// libFuzzer target for the picture decoders (downloaded pictures, the picture cache): any bytes
+// as a PNG and as a JPEG. What decodes must be a picture within the limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
