@@ -7,6 +7,9 @@
 //   savetool read  --data-dir DIR ID [--password P]
 //   savetool write --data-dir DIR ID [--password P]   JSON on stdin
 //
+// --key-prefix P makes list, read and write use exactly the prefix P instead (tests write the
+// keys of an older version with it).
+//
 // Records are keyed as the game keys them ("parkline/<identifier>"). A store that still holds
 // records under an older version's prefix is read from there by list and read, and carried
 // over, as the game does, by write.
@@ -38,6 +41,7 @@ constexpr std::size_t kMaxInputBytes = 1024 * 1024;
 struct Arguments {
     std::string command;
     std::optional<std::string> dataDir;
+    std::optional<std::string> keyPrefix;
     std::string password{game::Constants::encodePassword};
     std::vector<std::string> positional;
     std::string error;
@@ -47,12 +51,15 @@ Arguments parse(int argc, char** argv) {
     Arguments args;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument == "--password" || argument == "--data-dir") {
+        if (argument == "--password" || argument == "--data-dir" || argument == "--key-prefix") {
             if (i + 1 >= argc) {
                 args.error = argument + " needs a value";
                 return args;
             }
-            (argument == "--password" ? args.password : args.dataDir.emplace()) = argv[++i];
+            std::string& value = argument == "--password"   ? args.password
+                                 : argument == "--data-dir" ? args.dataDir.emplace()
+                                                            : args.keyPrefix.emplace();
+            value = argv[++i];
         } else if (argument.starts_with("--")) {
             args.error = "unknown option " + argument;
             return args;
@@ -177,8 +184,9 @@ int run(const Arguments& args) {
         if (!opened) return fail(error);
         if (!opened->store->isPersistent())
             return fail("the settings store in " + opened->directory.string() + " cannot be written", kNotWritten);
-        game::SavedRecords carried(*opened->store, opened->directory, log);
-        engine::SaveLibrary library(*opened->store, std::string(game::SavedRecords::kKeyPrefix));
+        std::optional<game::SavedRecords> carried;
+        if (!args.keyPrefix) carried.emplace(*opened->store, opened->directory, log);
+        engine::SaveLibrary library(*opened->store, args.keyPrefix.value_or(std::string(game::SavedRecords::kKeyPrefix)));
         if (engine::Result<> written = library.write(args.positional[0], *json, args.password); !written)
             return fail("not written: " + written.error(), kNotWritten);
         return 0;
@@ -193,7 +201,8 @@ int run(const Arguments& args) {
     }
     auto opened = openStore(args, log, false, error);
     if (!opened) return fail(error);
-    engine::SaveLibrary library(*opened->store, readPrefix(*opened->store, opened->directory));
+    engine::SaveLibrary library(*opened->store,
+                                args.keyPrefix.value_or(readPrefix(*opened->store, opened->directory)));
     if (command == "list") {
         for (const std::string& identifier : library.identifiers()) std::printf("%s\n", identifier.c_str());
         return 0;
