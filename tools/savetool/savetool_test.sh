@@ -43,4 +43,20 @@ check "unreadable store" 2 "$(status "$tool" read --data-dir "$work/bad" Z2FtZSB
 check "unreadable store is left in place" 4096 "$(stat -c %s "$work/bad/settings.db")"
 check "write to an unreadable store" 2 "$(echo '{}' | status "$tool" write --data-dir "$work/bad" Y2Fy0)"
 
+# Bad input that once crashed or passed as success.
+check "deep nesting is refused, not a crash" 2 "$(python3 -c "print('['*100000+']'*100000)" | status "$tool" encode)"
+check "deep nesting says where" 1 "$(grep -c 'nested deeper than 64 levels' "$work/err")"
+check "a number no double holds" 2 "$(echo '{"a":1e999}' | status "$tool" encode)"
+check "a write that cannot reach the disk fails" 1 "$(echo '{}' | status "$tool" write --data-dir /proc Y2Fy0)"
+check "and says so in one line" 1 "$(wc -l < "$work/err")"
+
+# Records of an older version, keyed by the folder's path: read from there, carried over by a write.
+old="$work/old"
+printf '%s' "$player" | "$tool" write --data-dir "$old" Z2FtZSBkYXRh --key-prefix "$old"
+check "older records are listed" "Z2FtZSBkYXRh" "$("$tool" list --data-dir "$old")"
+check "older records are read" "$player" "$("$tool" read --data-dir "$old" Z2FtZSBkYXRh)"
+echo '{"isCarUnlocked":true}' | "$tool" write --data-dir "$old" Y2Fy0
+check "a write carries them over" "$(printf 'Y2Fy0\nZ2FtZSBkYXRh')" "$("$tool" list --data-dir "$old")"
+check "nothing is left under the old prefix" "" "$("$tool" list --data-dir "$old" --key-prefix "$old")"
+
 exit $((failures > 0))

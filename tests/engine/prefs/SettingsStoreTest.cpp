@@ -127,12 +127,100 @@ TEST_F(SettingsStoreTest, DatabaseOfAnotherShapeIsMovedAside) {
     EXPECT_EQ(store->getInt("x"), 1);
 }
 
-TEST_F(SettingsStoreTest, EmptyFileIsAnEmptyStoreNotDamage) {
+// A file cut to nothing or next to nothing held the player's settings once: it starts empty,
+// but says so, and a file too short to be a database is kept.
+TEST_F(SettingsStoreTest, AFileCutShortStartsEmptyWithALine) {
     std::ofstream(file(), std::ios::binary).flush();
+    {
+        auto store = open();
+        ASSERT_EQ(logs.warnings.size(), 1u);
+        EXPECT_NE(logs.warnings[0].find("empty file"), std::string::npos) << logs.warnings[0];
+        store->setInt("x", 1);
+        EXPECT_EQ(store->getInt("x"), 1);
+    }
+    std::filesystem::remove(file().string() + "-wal");
+    std::filesystem::remove(file().string() + "-shm");
+    std::filesystem::resize_file(file(), 1);
+    logs.warnings.clear();
     auto store = open();
+    ASSERT_EQ(logs.warnings.size(), 1u);
+    EXPECT_NE(logs.warnings[0].find("too short"), std::string::npos) << logs.warnings[0];
+    EXPECT_FALSE(store->has("x"));
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        kept += entry.path().filename().string().starts_with("settings.db.damaged-") ? 1 : 0;
+    EXPECT_EQ(kept, 1);
+}
+
+// Damage that SQLite's integrity check finds but that leaves every row readable loses nothing:
+// the rows move into a fresh file and the damaged one stays beside it.
+TEST_F(SettingsStoreTest, ADamagedStoreKeepsEveryRowItCanRead) {
+    {
+        auto store = open();
+        for (int i = 0; i < 40; ++i) store->setString("key" + std::to_string(i), std::string(300, char('a' + i % 26)));
+        store->setInt("coins", 500);
+    }
+    std::filesystem::remove(file().string() + "-wal");
+    std::filesystem::remove(file().string() + "-shm");
+    // The count of fragmented free bytes in the header of every page past the first: wrong
+    // counts fail the integrity check, the cells stay intact.
+    std::fstream bytes(file(), std::ios::in | std::ios::out | std::ios::binary);
+    const std::uintmax_t pages = std::filesystem::file_size(file()) / 4096;
+    ASSERT_GE(pages, 3u);
+    for (std::uintmax_t page = 1; page < pages; ++page) {
+        bytes.seekp(std::streamoff(page * 4096 + 7));
+        bytes.put(char(0x55));
+    }
+    bytes.close();
+
+    auto store = open();
+    ASSERT_EQ(logs.warnings.size(), 1u);
+    EXPECT_NE(logs.warnings[0].find("damaged"), std::string::npos) << logs.warnings[0];
+    EXPECT_NE(logs.warnings[0].find("41 settings could still be read"), std::string::npos) << logs.warnings[0];
+    EXPECT_EQ(store->getInt("coins"), 500);
+    EXPECT_EQ(store->getString("key39"), std::string(300, char('a' + 39 % 26)));
+    EXPECT_TRUE(store->isPersistent());
+}
+
+// A value too large to read counts as absent, with one line however often it is asked for,
+// and can still be moved aside whole.
+TEST_F(SettingsStoreTest, AValueTooLargeToReadIsSaidOnceAndCanBeMovedAside) {
+    open();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO settings(key, value) VALUES('big', ?1)", -1, &insert, nullptr), SQLITE_OK);
+    const std::string big(engine::SettingsStore::kMaxValueBytes + 1, 'b');
+    sqlite3_bind_text(insert, 1, big.data(), int(big.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(raw);
+
+    auto store = open();
+    EXPECT_TRUE(store->has("big"));
+    EXPECT_EQ(store->getString("big", "fallback"), "fallback");
+    EXPECT_EQ(store->getString("big", "fallback"), "fallback");
+    EXPECT_EQ(logs.warnings.size(), 1u);
+    EXPECT_FALSE(store->readString("big"));
+    ASSERT_TRUE(store->renameKeys({{"big", "kept"}}));
+    EXPECT_FALSE(store->has("big"));
+    EXPECT_TRUE(store->has("kept"));
+}
+
+TEST_F(SettingsStoreTest, RenamingKeysReplacesTargetsAndSurvivesReopen) {
+    {
+        auto store = open();
+        store->setInt("a", 1);
+        store->setInt("b", 2);
+        store->setInt("target", 9);
+        ASSERT_TRUE(store->renameKeys({{"a", "target"}, {"b", "b2"}, {"missing", "x"}}));
+    }
+    auto store = open();
+    EXPECT_EQ(store->getInt("target"), 1);
+    EXPECT_EQ(store->getInt("b2"), 2);
+    EXPECT_FALSE(store->has("a"));
+    EXPECT_FALSE(store->has("x"));
     EXPECT_TRUE(logs.warnings.empty());
-    store->setInt("x", 1);
-    EXPECT_EQ(store->getInt("x"), 1);
 }
 
 TEST_F(SettingsStoreTest, TruncatedDatabaseIsMovedAside) {
@@ -157,7 +245,9 @@ TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
     EXPECT_EQ(logs.warnings.size(), 1u);
     store->setInt("k", 5);
     EXPECT_EQ(store->getInt("k"), 5);
-    store->flush();
+    // Nothing of it reaches a disk, and flushing says so.
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(logs.warnings.size(), 1u);
 }
 
 TEST_F(SettingsStoreTest, OpenExistingNeverCreatesOrMovesAside) {

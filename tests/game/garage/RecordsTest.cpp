@@ -43,7 +43,8 @@ TEST(GameData, ReaderTakesPresentMembersAndKeepsDefaultsForTheRest) {
         {"wrong types keep defaults", R"({"playerCoin":"5","is3x":1,"ownedCarIndex":true})", {}},
         {"out of range keeps defaults", R"({"ownedCarIndex":256,"unlockedCareer":-1,"playerCoin":2147483648})", {}},
         {"fractions keep defaults", R"({"playerCoin":2.5})", {}},
-        {"extremes", R"({"ownedCarIndex":255,"playerCoin":-2147483648})", {.ownedCarIndex = 255, .playerCoin = INT32_MIN}},
+        {"extremes", R"({"ownedCarIndex":255,"playerCoin":2147483647})", {.ownedCarIndex = 255, .playerCoin = INT32_MAX}},
+        {"a negative balance keeps the default", R"({"playerCoin":-5})", {}},
         {"last duplicate wins", R"({"playerCoin":1,"playerCoin":2})", {.playerCoin = 2}},
     };
     for (const Case& c : cases) {
@@ -119,7 +120,7 @@ protected:
             if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
         });
         store = engine::SettingsStore::open(dir / "settings.db", log);
-        library = std::make_unique<engine::SaveLibrary>(*store, dir.string());
+        library = std::make_unique<engine::SaveLibrary>(*store, std::string(game::SavedRecords::kKeyPrefix));
         records = std::make_unique<game::SavedRecords>(*store, dir, log);
     }
     ~SavedRecordsTest() override {
@@ -141,7 +142,7 @@ TEST_F(SavedRecordsTest, RecordsRoundTripThroughTheStore) {
     const GameData players[] = {
         {},
         {.playerCoin = 1500000},
-        {.ownedCarIndex = 16, .playerCoin = -1, .unlockedCheckpoint = 255, .unlockedCareer = 55, .isRemovedAds = true,
+        {.ownedCarIndex = 16, .playerCoin = INT32_MAX, .unlockedCheckpoint = 255, .unlockedCareer = 55, .isRemovedAds = true,
          .is3x = true},
     };
     for (const GameData& player : players) {
@@ -252,7 +253,7 @@ protected:
 
 TEST_F(GarageLoadTest, FirstStartOwnsCarZeroAndWritesNothing) {
     std::vector<CarDataSlots> slots = authored();
-    game::GarageProgress progress = records->loadAll(slots);
+    game::GarageProgress progress = records->loadAll(slots, {.carCount = 17}).progress;
     EXPECT_EQ(progress, (game::GarageProgress{0, 0, 1, 1, false, false}));
     EXPECT_TRUE(slots[0].isCarUnlocked);
     for (std::size_t i = 1; i < slots.size(); ++i) EXPECT_EQ(slots[i], authored()[i]) << i;
@@ -267,7 +268,7 @@ TEST_F(GarageLoadTest, StoredRecordsReplaceAuthoredOnesAndCountersRise) {
     records->writeCarData(5, five);
     records->writeCarData(16, {.isEngineUpgraded = true});
     std::vector<CarDataSlots> slots = authored();
-    game::GarageProgress progress = records->loadAll(slots);
+    game::GarageProgress progress = records->loadAll(slots, {.carCount = 17}).progress;
     EXPECT_EQ(progress, (game::GarageProgress{5, 1500000, 1, 1, true, false}));
     EXPECT_FALSE(slots[0].isCarUnlocked);  // a returning player owns what the records say
     EXPECT_EQ(slots[2], authored()[2]);
@@ -281,7 +282,7 @@ TEST_F(GarageLoadTest, ADamagedRecordDoesNotStopTheOthers) {
     records->writeCarData(3, {.isCarUnlocked = true});
     store->setString(library->keyOf("Z2FtZSBkYXRh"), "damaged too");
     std::vector<CarDataSlots> slots = authored();
-    game::GarageProgress progress = records->loadAll(slots);
+    game::GarageProgress progress = records->loadAll(slots, {.carCount = 17}).progress;
     EXPECT_TRUE(slots[1].isCarUnlocked);
     EXPECT_EQ(slots[2], authored()[2]);
     EXPECT_TRUE(slots[3].isCarUnlocked);
@@ -346,3 +347,97 @@ TEST(SavedRecordsService, TheRuntimeHasOneWhenItHasAStoreAndADataFolder) {
 
 }  // namespace
 }  // namespace game
+
+namespace {
+
+// Damaged fields take the record's default for that field, each with one line, once a run.
+TEST_F(SavedRecordsTest, DamagedFieldsTakeTheirDefaultWithOneLineEach) {
+    struct Case {
+        const char* name;
+        const char* text;
+        GameData expected;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"coins as text", R"({"playerCoin":"abc","is3x":true})", {.is3x = true}, "playerCoin \"abc\""},
+        {"coins too large for a double's integers", R"({"playerCoin":1e300})", {}, "playerCoin 1e+300"},
+        {"coins past 32 bits", R"({"playerCoin":99999999999})", {}, "playerCoin 99999999999"},
+        {"negative coins", R"({"playerCoin":-5,"unlockedCareer":4})", {.unlockedCareer = 4}, "playerCoin -5"},
+        {"a flag as a number", R"({"isRemovedAds":1})", {}, "isRemovedAds 1"},
+    };
+    for (const Case& c : cases) {
+        warnings.clear();
+        ASSERT_TRUE(library->write(game::Constants::gameDataFile, c.text, game::Constants::encodePassword));
+        game::SavedRecords fresh(*store, dir, log);
+        EXPECT_EQ(fresh.readGameData(), c.expected) << c.name;
+        EXPECT_EQ(fresh.readGameData(), c.expected) << c.name;
+        ASSERT_EQ(warnings.size(), 1u) << c.name;
+        EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+    }
+}
+
+TEST_F(GarageLoadTest, IndicesPastTheCatalogueTakeTheirDefault) {
+    records->writeGameData({.ownedCarIndex = 200, .playerCoin = 500});
+    records->writeCarData(4, {.isCarUnlocked = true, .rimIndex = 9, .colorIndex = 8});
+    std::vector<CarDataSlots> slots = authored();
+    const game::LoadedProgress loaded = records->loadAll(slots, {.carCount = 17, .rimCount = 8, .colorCount = 8});
+    EXPECT_EQ(loaded.progress.ownedCarIndex, 0);
+    EXPECT_EQ(loaded.progress.playerCoin, 500);
+    EXPECT_EQ(slots[4], (CarDataSlots{.isCarUnlocked = true}));
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
+// A record the game cannot read may be the player's under another password: it is moved aside
+// before the first write replaces it, and the copy still reads under that password.
+TEST_F(SavedRecordsTest, AnUnreadableRecordIsKeptAsideBeforeItIsOverwritten) {
+    const std::string theirs = GameData{.playerCoin = 777}.toJson();
+    ASSERT_TRUE(library->write(game::Constants::gameDataFile, theirs, "another password"));
+    game::SavedRecords fresh(*store, dir, log);
+    EXPECT_EQ(fresh.readGameData(), GameData{});
+    fresh.writeGameData({.playerCoin = 5});
+    fresh.writeGameData({.playerCoin = 6});
+    const std::vector<std::string> ids = library->identifiers();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE(ids[1].starts_with("Z2FtZSBkYXRh.unreadable-")) << ids[1];
+    EXPECT_EQ(library->read(ids[1], "another password").value(), theirs);
+    EXPECT_EQ(fresh.readGameData().playerCoin, 6);
+    EXPECT_EQ(warnings.size(), 2u);  // cannot be read; kept aside
+
+    // Never read this run, found unreadable when written: kept aside all the same.
+    store->setString(library->keyOf("Y2Fy1"), "damaged");
+    fresh.writeCarData(1, {.isCarUnlocked = true});
+    EXPECT_EQ(library->identifiers().size(), 4u);
+    EXPECT_TRUE(fresh.readCarData(1, {}).isCarUnlocked);
+}
+
+// Older versions keyed the records by the data folder's path: a copied, moved or linked
+// folder's records are carried over to the fixed prefix once, with a line.
+TEST_F(SavedRecordsTest, RecordsUnderAnOlderPrefixAreCarriedOverOnce) {
+    const std::string elsewhere = "/home/player/.local/share/parkline";
+    engine::SaveLibrary older(*store, elsewhere);
+    engine::SaveLibrary here(*store, dir.string());
+    ASSERT_TRUE(older.write(game::Constants::gameDataFile, GameData{.playerCoin = 1}.toJson(), game::Constants::encodePassword));
+    ASSERT_TRUE(here.write(game::Constants::gameDataFile, GameData{.playerCoin = 500}.toJson(), game::Constants::encodePassword));
+    ASSERT_TRUE(here.write("Y2Fy3", CarDataSlots{.isCarUnlocked = true}.toJson(), game::Constants::encodePassword));
+    std::vector<std::string> infos;
+    log.setCapture([&](engine::LogLevel level, std::string_view text) {
+        (level == engine::LogLevel::Info ? infos : warnings).emplace_back(text);
+    });
+
+    game::SavedRecords carried(*store, dir, log);
+    // The folder's own path wins over another copy's.
+    EXPECT_EQ(carried.readGameData().playerCoin, 500);
+    EXPECT_TRUE(carried.readCarData(3, {}).isCarUnlocked);
+    EXPECT_TRUE(here.identifiers().empty());
+    EXPECT_EQ(older.identifiers().size(), 1u);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_NE(infos[0].find("2 records"), std::string::npos) << infos[0];
+    EXPECT_NE(infos[0].find(dir.string()), std::string::npos) << infos[0];
+
+    game::SavedRecords again(*store, dir, log);
+    EXPECT_EQ(again.readGameData().playerCoin, 500);
+    EXPECT_EQ(infos.size(), 1u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+}  // namespace

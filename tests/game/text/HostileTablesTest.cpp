@@ -56,11 +56,15 @@ TEST(HostileTables, WideLineWithManyShortOnesStaysSmall) {
     EXPECT_EQ(parsed.texts.size(), 0u);
 }
 
-TEST(HostileTables, RandomBytesReadToSomeTable) {
+TEST(HostileTables, RandomBytesAreReadOrRefusedWithALine) {
     engine::Log log;
     log.setQuiet(true);
     std::size_t lines = 0;
-    log.setCapture([&](engine::LogLevel, std::string_view) { ++lines; });
+    std::size_t refusals = 0;
+    log.setCapture([&](engine::LogLevel level, std::string_view text) {
+        ++lines;
+        if (level == engine::LogLevel::Error && text.find("is damaged") != std::string_view::npos) ++refusals;
+    });
     std::mt19937 random(7);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<std::size_t> lengthOf(0, 4096);
@@ -68,13 +72,17 @@ TEST(HostileTables, RandomBytesReadToSomeTable) {
     for (int round = 0; round < 300; ++round) {
         std::string bytes(lengthOf(random), '\0');
         for (char& c : bytes) c = static_cast<char>(byte(random));
+        const std::size_t refusedBefore = refusals;
         const std::optional<TextTable> table = TextCatalog::ReadTable(bytes, "Localization/Random", {}, log);
-        ASSERT_TRUE(table.has_value());
-        keys += table->size();
+        // Nothing comes back exactly when the table was refused, with its line.
+        ASSERT_EQ(table.has_value(), refusals == refusedBefore) << round;
+        if (table) keys += table->size();
     }
-    // Random bytes are rarely UTF-8, so every round is reported.
+    // Random bytes are rarely UTF-8, so every round is reported; nearly every one also holds a
+    // control byte or a stray quote and is refused.
     EXPECT_GE(lines, 300u);
-    EXPECT_GT(keys, 0u);
+    EXPECT_GT(refusals, 250u);
+    (void)keys;
 }
 
 }  // namespace

@@ -96,6 +96,32 @@ TEST_F(TextCatalogTest, LogsEveryIgnoredCellWithTheKey) {
     EXPECT_EQ(logged[1], std::make_pair(engine::LogLevel::Error, std::string("Key crashed already exist")));
 }
 
+// A table whose layout is broken is refused with one error line, and the language falls back
+// as if it had no table; a broken English table leaves the keys missing, visibly.
+TEST_F(TextCatalogTest, TablesWithABrokenLayoutAreRefusedWithALine) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"a NUL byte", std::string("Key,Text\ncrashed,Kaza") + '\0' + " yaptin\n"},
+        {"an unbalanced quote", "Key,Text\ncrashed,\"Kaza yaptin\n"},
+        {"one column", "Key\ncrashed\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        resources["Localization/Turkish"] = text;
+        logged.clear();
+        TextCatalog catalog = makeCatalog();
+        catalog.setLocalization("Turkish");
+        EXPECT_EQ(catalog.localization(), "English") << name;
+        EXPECT_EQ(catalog.getTextByKey("crashed"), "You crashed!") << name;
+        ASSERT_FALSE(logged.empty()) << name;
+        EXPECT_EQ(logged[0].first, engine::LogLevel::Error) << name;
+        EXPECT_NE(logged[0].second.find("Localization/Turkish is damaged"), std::string::npos) << logged[0].second;
+    }
+    resources["Localization/English"] = "Key,Text\ncrashed,\"You crashed!\n";
+    TextCatalog catalog = makeCatalog();
+    catalog.loadDefault();
+    EXPECT_EQ(catalog.getTextByKey("crashed"), "[ERROR KEY crashed]");
+}
+
 TEST_F(TextCatalogTest, DamagedTablesAreRepairedOrRefused) {
     resources["Localization/Turkish"] = "Key,Text\ncrashed,Kaza yapt\xFDn!\n";  // written as Latin-5
     TextCatalog catalog = makeCatalog();
