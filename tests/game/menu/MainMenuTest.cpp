@@ -81,6 +81,34 @@ TEST_F(MainMenuTest, BackFromTheStoreOpenedFromTheGarageOnlyTakesTheStoreAway) {
     EXPECT_TRUE(saved->hasGameData());
 }
 
+// A second press one frame after the first: the slide still running on a panel must not finish
+// later and undo the press that followed it.
+TEST_F(MainMenuTest, APanelOpenedOrClosedAgainAFrameLaterEndsWhereTheSecondPressSentIt) {
+    startMenu();
+    MainMenu& menu = *MainMenu::instance;
+    menu.Options();
+    seconds(0.6f);
+    menu.Back();  // the options panel slides out and would be deactivated on arrival
+    frame();
+    menu.Options();
+    seconds(1.0f);
+    EXPECT_TRUE(panel("Options").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Options").anchoredPosition.x, 0.0f);
+    EXPECT_FALSE(panel("Main").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Main").anchoredPosition.x, -1000.0f);
+
+    menu.Back();
+    seconds(0.6f);
+    menu.Info();  // the main panel slides out to the left...
+    frame();
+    menu.Back();  // ...and is called straight back
+    seconds(1.0f);
+    EXPECT_TRUE(panel("Main").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Main").anchoredPosition.x, 0.0f);
+    EXPECT_FALSE(panel("Info").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Info").anchoredPosition.x, 1000.0f);
+}
+
 // Panels rest at 0 and wait at ±1000; in the menu's frame that has to be fully on and fully
 // off screen at both shapes of screen.
 class MenuLayout : public MainMenuTest, public ::testing::WithParamInterface<glm::vec2> {};
