@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/LinkOpener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/LinkFromWeb.h"
 #include "game/garage/Garage.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/SoundManager.h"
@@ -175,16 +177,68 @@ TEST_F(MainMenuTest, ASecondSoundManagerOrMainMenuDestroysItsOwnObject) {
     EXPECT_EQ(MainMenu::instance.get(), firstMenu);
 }
 
-TEST_F(MainMenuTest, EscapeAsksBeforeQuittingUnlessAPurchaseIsBeingConfirmed) {
-    startMenu();
-    auto* input = runtime->service<engine::Input>();
-    input->pressKey("Escape");
+TEST_F(MainMenuTest, EscapeAsksBeforeQuittingAgainAndAgainUnlessAPurchaseIsBeingConfirmed) {
+    struct Case {
+        const char* name;
+        bool quitOpen, confirming;
+        bool quitShownAfter, sounds;
+    };
+    const Case cases[] = {
+        {"nothing open", false, false, true, true},
+        {"the question already open", true, false, true, true},
+        {"a purchase being confirmed", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        startMenu();
+        auto* input = runtime->service<engine::Input>();
+        engine::AudioSource& sound = *object("Managers").getComponent<engine::AudioSource>();
+        object("Canvas/QuitPopUp").setActive(c.quitOpen);
+        object("Canvas/BuyPopUp").setActive(c.confirming);
+        frame();
+        sound.setClip("");
+        input->pressKey("Escape");
+        frame();
+        input->releaseKey("Escape");
+        frame();
+        EXPECT_EQ(object("Canvas/QuitPopUp").activeSelf(), c.quitShownAfter);
+        EXPECT_EQ(sound.clipName(), c.sounds ? "button_click" : "");
+    }
+    click("Canvas/BuyPopUp/Box/No");  // unbound until the garage asks a question
+    object("Canvas/BuyPopUp").setActive(false);
+    object("Canvas/QuitPopUp").setActive(true);
     frame();
-    input->releaseKey("Escape");
-    frame();
-    EXPECT_TRUE(object("Canvas/QuitPopUp").activeSelf());
     click("Canvas/QuitPopUp/Box/No");
     EXPECT_FALSE(object("Canvas/QuitPopUp").activeSelf());
+}
+
+// The link buttons hand the link set's addresses to the platform; an address that is not a
+// web page never reaches it.
+TEST_F(MainMenuTest, LinkButtonsOpenTheLinkSetsPagesAndRefuseAnythingElse) {
+    startMenu();
+    std::vector<std::string> opened;
+    engine::LinkOpener links(log, [&](const std::string& address) {
+        opened.push_back(address);
+        return std::string();
+    });
+    runtime->provide(&links);
+    LinkFromWeb::BeginRun();
+    LinkFromWeb::privacyPolicy = "file:///etc/passwd";
+    click("Canvas/Panels/Main/Info");
+    seconds(0.6f);
+    for (const char* button : {"Facebook", "Youtube", "Instagram", "PrivacyPolicy"}) click(std::string("Canvas/Panels/Info/About/") + button);
+    click("Canvas/Panels/Info/Back");
+    seconds(0.6f);
+    click("Canvas/Panels/Main/Gifts");
+    seconds(0.6f);
+    click("Canvas/Panels/Gifts/Youtube");
+    EXPECT_EQ(opened, (std::vector<std::string>{LinkFromWeb::kDefaultFacebook, LinkFromWeb::kDefaultYoutube,
+                                                LinkFromWeb::kDefaultInstagram, LinkFromWeb::kDefaultYoutube}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "link: refused \"file:///etc/passwd\": not an http or https address");
+    LinkFromWeb::BeginRun();
 }
 
 }  // namespace
