@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -141,6 +142,7 @@ void FocusNavigator::update(Runtime& runtime, UiSystem& ui, const Input* input) 
         return;
     }
     followListEntry();
+    restedSeconds_ += runtime.time().unscaledDeltaTime;
     std::vector<Focusable> reachable = ui.focusables(runtime);
     if (commands.command != Command::None) ringShown_ = true;
 
@@ -162,6 +164,7 @@ void FocusNavigator::update(Runtime& runtime, UiSystem& ui, const Input* input) 
         if (!still && commands.command == Command::None) return;
         const int first = firstInOrder(reachable);
         if (first >= 0) focus(reachable[static_cast<std::size_t>(first)].button.get());
+        restedSeconds_ = 0.0f;
         stillFrames_ = 0;
         lastSeen_.clear();
         return;  // the key that found the focus does not also move or press it
@@ -170,6 +173,8 @@ void FocusNavigator::update(Runtime& runtime, UiSystem& ui, const Input* input) 
     lastSeen_.clear();
 
     if (commands.command == Command::Press) {
+        const FocusScope* scope = reachable[static_cast<std::size_t>(current)].scope.get();
+        if (scope && restedSeconds_ < scope->pressDelaySeconds) return;
         Handle<Button> pressed = focused_;
         pressed->click();
         return;
@@ -205,8 +210,8 @@ void FocusNavigator::appendRing(std::vector<UiDrawItem>& out, glm::vec2 screenPi
     style.color = scope->ringColor;
     style.texture = scope->ringSprite;
     for (const SlicePiece& piece : slicePieces(box, SliceBorder{{f, f, f, f}, {border, border, border, border}})) {
-        // A plain ring has no middle: the button shows through.
-        if (scope->ringSprite.empty() && piece.local.min.x > box.min.x + border - 0.01f &&
+        // The ring has no middle: the button shows through.
+        if (piece.local.min.x > box.min.x + border - 0.01f &&
             piece.local.max.x < box.max.x - border + 0.01f && piece.local.min.y > box.min.y + border - 0.01f &&
             piece.local.max.y < box.max.y - border + 0.01f)
             continue;

@@ -64,6 +64,7 @@ private:
     int listEntry_ = -1;
     bool ringShown_ = false;
     int stillFrames_ = 0;
+    float restedSeconds_ = 0.0f;  // since the focus came to this screen by itself
     std::vector<Focusable> lastSeen_;
     glm::vec2 stick_{0.0f};
 };

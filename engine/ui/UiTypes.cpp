@@ -118,7 +118,8 @@ void registerUiTypes(TypeRegistry& types) {
         .field("ringColor", &FocusScope::ringColor)
         .field("ringBorderFraction", &FocusScope::ringBorderFraction)
         .field("ringBorderUnits", &FocusScope::ringBorderUnits)
-        .field("ringPaddingUnits", &FocusScope::ringPaddingUnits);
+        .field("ringPaddingUnits", &FocusScope::ringPaddingUnits)
+        .field("pressDelaySeconds", &FocusScope::pressDelaySeconds);
     types.component<Slider>("Slider")
         .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)

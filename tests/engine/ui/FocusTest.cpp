@@ -133,6 +133,20 @@ TEST_F(FocusTest, ADialogCoveringTheScreenTakesTheFocusOnItsFirstButtonOnceItHol
     EXPECT_EQ(focusedName(), "Left") << "back on the panel, at its first button";
 }
 
+// Driving keys press buttons too (Space is the handbrake): a panel that comes up while they are
+// being hammered takes a press only once its focus has rested there a moment.
+TEST_F(FocusTest, APressDelayIgnoresPressesUntilTheFocusHasRestedOnTheNewScreen) {
+    canvas->getComponent<FocusScope>()->pressDelaySeconds = 0.5f;
+    frame(4);
+    key("Return");  // 4 frames of rest, far from half a second
+    EXPECT_TRUE(pressed.empty());
+    frame(30);
+    key("Return");
+    key("Right");
+    key("Return");  // moving within the screen does not start the wait again
+    EXPECT_THAT(pressed, ::testing::ElementsAre("Left", "Middle"));
+}
+
 TEST_F(FocusTest, WithoutAnActiveScopeKeysAreLeftAlone) {
     canvas->getComponent<FocusScope>()->setEnabled(false);
     frame(4);
