@@ -131,7 +131,7 @@ void Application::followWindow() {
     if (!window || options_.headless) return;
     if (frameSettings_.vSyncCount != appliedVsync_) {
         appliedVsync_ = frameSettings_.vSyncCount;
-        if (!window->setVsync(appliedVsync_ > 0)) log_.warning("window: the display refused to change vertical sync");
+        if (!window->setVsync(appliedVsync_ > 0)) log_.info("window: vertical sync stays as the display has it");
     }
     const bool wasFullscreen = placement_.fullscreen;
     placement_.fullscreen = window->isFullscreen();

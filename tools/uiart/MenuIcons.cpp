@@ -98,7 +98,7 @@ void drawBadge(Raster& r) {
 // The keyboard focus ring: a bright band with a soft outer glow, drawn 9-sliced around a
 // button (40-pixel border, like the buttons).
 void drawFocusRing(Raster& r) {
-    Shape band = subtract(roundBox(kC, {58.0f, 58.0f}, kCornerRadius + 6.0f), roundBox(kC, {50.0f, 50.0f}, kCornerRadius));
+    Shape band = subtract(roundBox(kC, {58.0f, 58.0f}, kCornerRadius + 6.0f), roundBox(kC, {45.0f, 45.0f}, kCornerRadius - 4.0f));
     r.shadow(band, {0.0f, 0.0f}, 6.0f, 0.6f);
     r.fill(band, kWhite);
 }
