@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/AppControl.h"
+#include "engine/app/FrameSettings.h"
 #include "engine/app/LinkOpener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/RectTransform.h"
@@ -111,6 +113,61 @@ TEST_F(MainMenuTest, APanelOpenedOrClosedAgainAFrameLaterEndsWhereTheSecondPress
     EXPECT_FLOAT_EQ(panel("Info").anchoredPosition.x, 1000.0f);
 }
 
+// The camera turns to the garage and back; the store opened from the garage leaves it turned.
+TEST_F(MainMenuTest, TheCameraTurnsIntoTheGarageAndStaysTurnedOverTheStoreOpenedFromIt) {
+    startMenu();
+    auto yaw = [this] {
+        const glm::vec3 forward = object("Main Camera").transform().localRotation * glm::vec3(0.0f, 0.0f, 1.0f);
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    };
+    click("Canvas/Panels/Main/Garage");
+    seconds(0.8f);
+    EXPECT_NEAR(yaw(), -15.0f, 0.01f);
+    MainMenu::instance->GoToStore();
+    seconds(0.6f);
+    EXPECT_FALSE(object("Showroom").activeSelf());
+    click("Canvas/Panels/Store/Back");
+    EXPECT_TRUE(object("Showroom").activeSelf());
+    EXPECT_TRUE(panel("Garage").object().activeSelf());
+    seconds(1.1f);
+    EXPECT_NEAR(yaw(), -15.0f, 0.01f) << "only the store went";
+    click("Canvas/Panels/Garage/Back");
+    seconds(1.1f);
+    EXPECT_NEAR(yaw(), 0.0f, 0.01f);
+}
+
+TEST_F(MainMenuTest, BackFromTheGarageTakesOnlyTheOpenRowsAlong) {
+    startMenu();
+    click("Canvas/Panels/Main/Garage");
+    seconds(0.8f);
+    // The paint row open, the rim row closed.
+    panel("Garage/Rims").object().setActive(false);
+    panel("Garage/Colors").object().setActive(true);
+    panel("Garage/Colors").anchoredPosition.x = 0.0f;
+    panel("Garage/Rims").anchoredPosition.x = 0.0f;
+    click("Canvas/Panels/Garage/Back");
+    seconds(0.6f);
+    EXPECT_FALSE(panel("Garage").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Garage").anchoredPosition.x, 1000.0f);
+    EXPECT_FALSE(panel("Garage/Colors").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Garage/Colors").anchoredPosition.x, 1000.0f);
+    EXPECT_FLOAT_EQ(panel("Garage/Rims").anchoredPosition.x, 0.0f) << "a closed row stays where it is";
+    EXPECT_FLOAT_EQ(panel("Garage/Upgrades").anchoredPosition.x, 1000.0f);
+}
+
+TEST_F(MainMenuTest, TheStoreFromTheMainPanelLeavesToTheRightAndSavesNothing) {
+    startMenu();
+    click("Canvas/Panels/Main/Store");
+    seconds(0.6f);
+    EXPECT_FALSE(object("Showroom").activeSelf());
+    click("Canvas/Panels/Store/Back");
+    seconds(0.6f);
+    EXPECT_FALSE(panel("Store").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Store").anchoredPosition.x, 1000.0f);
+    EXPECT_TRUE(panel("Main").object().activeSelf());
+    EXPECT_FALSE(saved->hasGameData());
+}
+
 // Panels rest at 0 and wait at ±1000; in the menu's frame that has to be fully on and fully
 // off screen at both shapes of screen.
 class MenuLayout : public MainMenuTest, public ::testing::WithParamInterface<glm::vec2> {};
@@ -212,6 +269,39 @@ TEST_F(MainMenuTest, EscapeAsksBeforeQuittingAgainAndAgainUnlessAPurchaseIsBeing
     frame();
     click("Canvas/QuitPopUp/Box/No");
     EXPECT_FALSE(object("Canvas/QuitPopUp").activeSelf());
+}
+
+TEST_F(MainMenuTest, TheMenuSwitchesVsyncOffAndItsDialogButtonsSoundButThePurchaseMessage) {
+    makeRuntime();
+    engine::FrameSettings frames;
+    engine::AppControl control;
+    runtime->provide(&frames);
+    runtime->provide(&control);
+    ASSERT_TRUE(runtime->loadSceneNow(0));
+    frame();
+    EXPECT_EQ(frames.vSyncCount, 0);
+    engine::AudioSource& sound = *object("Managers").getComponent<engine::AudioSource>();
+    struct Case {
+        const char* popUp;
+        const char* button;
+        bool sounds;
+    };
+    for (const Case& c : {Case{"PurchasedPopUp", "Ok", false}, Case{"QuitPopUp", "No", true}}) {
+        SCOPED_TRACE(c.popUp);
+        object(std::string("Canvas/") + c.popUp).setActive(true);
+        frame();
+        sound.setClip("");
+        click(std::string("Canvas/") + c.popUp + "/Box/" + c.button);
+        EXPECT_FALSE(object(std::string("Canvas/") + c.popUp).activeSelf());
+        EXPECT_EQ(sound.clipName(), c.sounds ? "button_click" : "");
+    }
+    EXPECT_FALSE(control.quitRequested());
+    object("Canvas/QuitPopUp").setActive(true);
+    frame();
+    sound.setClip("");
+    click("Canvas/QuitPopUp/Box/Yes");
+    EXPECT_TRUE(control.quitRequested());
+    EXPECT_EQ(sound.clipName(), "button_click");
 }
 
 // The link buttons hand the link set's addresses to the platform; an address that is not a
