@@ -163,7 +163,8 @@ void FocusNavigator::update(Runtime& runtime, UiSystem& ui, const Input* input) 
         const bool still = screenHeldStill(reachable);
         if (!still && commands.command == Command::None) return;
         const int first = firstInOrder(reachable);
-        if (first >= 0) focus(reachable[static_cast<std::size_t>(first)].button.get());
+        // Nothing to reach (a drive with no panel up): no focus rather than a stale one.
+        focus(first >= 0 ? reachable[static_cast<std::size_t>(first)].button.get() : nullptr);
         restedSeconds_ = 0.0f;
         stillFrames_ = 0;
         lastSeen_.clear();

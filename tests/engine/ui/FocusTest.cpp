@@ -131,6 +131,9 @@ TEST_F(FocusTest, ADialogCoveringTheScreenTakesTheFocusOnItsFirstButtonOnceItHol
     dialog.setActive(false);
     frame(4);
     EXPECT_EQ(focusedName(), "Left") << "back on the panel, at its first button";
+    for (const char* name : {"Left", "Middle", "Right", "Back"}) runtime->findByPath(std::string("Canvas/") + name)->setActive(false);
+    frame(4);
+    EXPECT_EQ(focusedName(), "none") << "nothing left to reach";
 }
 
 // Driving keys press buttons too (Space is the handbrake): a panel that comes up while they are
