@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Slider.h"
@@ -68,27 +70,30 @@ TEST_F(OptionsTest, CursorsWrapAndAnOutOfRangeStoredValueIsKeptButNeverSelected)
     EXPECT_EQ(label("Camera"), "Front view");
 
     struct Case {
-        void (Options::*press)();
-        int Options::*cursor;
+        std::function<void(Options&)> press;
+        std::function<int(const Options&)> cursor;
         int expectedCursor;
         const char* key;
         int stored;
     };
+    const auto control = [](const Options& o) { return o.controlIndex; };
+    const auto language = [](const Options& o) { return o.languageIndex; };
+    const auto camera = [](const Options& o) { return o.cameraViewIndex; };
     // In order: each press starts from where the one before left the cursors.
     const Case cases[] = {
-        {&Options::PreviousControl, &Options::controlIndex, 6, "control", 7},  // ignored, still sounds
-        {&Options::NextControl, &Options::controlIndex, 0, "control", 0},      // 7 past the end: 0
-        {&Options::PreviousControl, &Options::controlIndex, 2, "control", 2},
-        {&Options::PreviousLanguage, &Options::languageIndex, 1, "language", 1},
-        {&Options::NextLanguage, &Options::languageIndex, 0, "language", 0},
-        {&Options::NextCameraView, &Options::cameraViewIndex, 0, "cameraView", 0},
-        {&Options::PreviousCameraView, &Options::cameraViewIndex, 2, "cameraView", 2},
-        {&Options::PreviousCameraView, &Options::cameraViewIndex, 1, "cameraView", 1},
+        {&Options::PreviousControl, control, 6, "control", 7},  // ignored, still sounds
+        {&Options::NextControl, control, 0, "control", 0},      // 7 past the end: 0
+        {&Options::PreviousControl, control, 2, "control", 2},
+        {&Options::PreviousLanguage, language, 1, "language", 1},
+        {&Options::NextLanguage, language, 0, "language", 0},
+        {&Options::NextCameraView, camera, 0, "cameraView", 0},
+        {&Options::PreviousCameraView, camera, 2, "cameraView", 2},
+        {&Options::PreviousCameraView, camera, 1, "cameraView", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " to " + std::to_string(c.expectedCursor));
-        EXPECT_TRUE(sounded([&] { (options->*c.press)(); }));
-        EXPECT_EQ(options->*c.cursor, c.expectedCursor);
+        EXPECT_TRUE(sounded([&] { c.press(*options); }));
+        EXPECT_EQ(c.cursor(*options), c.expectedCursor);
         EXPECT_EQ(store->getInt(c.key), c.stored);
     }
     EXPECT_EQ(options->control, Options::Control::Arrow);
