@@ -24,7 +24,7 @@ variant() {
     for entry in "$root"/content/templates/*; do [ "$(basename "$entry")" = menu ] || ln -s "$entry" "$dir/templates/"; done
     mkdir -p "$dir/promo"
     cp "$root/docs/screenshots/car-chase.png" "$dir/promo/sample.png"
-    python3 - "$root/content" "$dir" "$1" "$2" <<'PY'
+    python3 - "$root/content" "$dir" "$1" "$2" <<'PY' || return 1
 import json, os, sys
 src, dst, shown, turkish = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4] == '1'
 buy = 'Satın al' if turkish else 'Buy'
@@ -44,6 +44,8 @@ def show(o, x=None):
     o['active'] = True
     if x is not None: rect(o)['anchoredPosition'][0] = x
 for name in os.listdir(src + '/templates/menu'):
+    if not name.endswith('.json'):
+        continue
     t = load(src + '/templates/menu/' + name)
     if name == 'GaragePanel.json':
         rims, colors, upgrades = find(t, 'Rims'), find(t, 'Colors'), find(t, 'Upgrades')
@@ -70,6 +72,14 @@ for name in os.listdir(src + '/templates/menu'):
             if c['type'] == 'RawImage': c['texture'] = 'promo/sample.png'
         for c in find(t, 'StoreButton')['children'][0]['components']:
             if c['type'] == 'Text': c['text'] = 'Hemen indir' if turkish else 'Get it now'
+    if name == 'PurchasedPopUp.json':
+        for c in find(t, 'Message')['components']:
+            if c['type'] == 'Text':
+                c['text'] = 'Hesabına 50000 altın eklendi!' if turkish else '50000 coins have been added to your balance!'
+    if name == 'BuyPopUp.json':
+        for c in find(t, 'Message')['components']:
+            if c['type'] == 'Text':
+                c['text'] = 'Bunu 1500 altına satın almak istiyor musun?' if turkish else 'Do you want to buy this for 1500 coins?'
     if name == 'CrossPromotionReward.json':
         for c in find(t, 'Text')['components']:
             if c['type'] == 'Text': c['text'] = 'Earned coin 500'
@@ -144,10 +154,30 @@ for screen in main modes career garage paint upgrades buycar buyrim options stor
         content=$plain
         case $screen in
             paint|upgrades|buycar|buyrim|packs|purchased|buyquestion|gotostore|promotion|promotionreward|loading)
-                content=$(variant "$screen" $language) ;;
+                content=$(variant "$screen" $language) || exit 1 ;;
         esac
         shoot "$screen" $language 960 540 "$content" "$script"
         shoot "$screen" $language 960 720 "$content" "$script"
     done
 done
+# The game writes its pictures fast (deflate level 3); kept in the repository, they are worth
+# squeezing: the same pixels deflated at level 9 take about a quarter less room.
+python3 - "$out" <<'PY'
+import glob, struct, sys, zlib
+for path in glob.glob(sys.argv[1] + '/*.png'):
+    data = open(path, 'rb').read()
+    pos, chunks, idat = 8, [], b''
+    while pos < len(data):
+        n = struct.unpack('>I', data[pos:pos + 4])[0]
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+        if kind == b'IDAT': idat += body
+        else: chunks.append((kind, body))
+    def chunk(kind, body): return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    out = data[:8]
+    for kind, body in chunks:
+        if kind == b'IEND': out += chunk(b'IDAT', zlib.compress(zlib.decompress(idat), 9))
+        out += chunk(kind, body)
+    open(path, 'wb').write(out)
+PY
 echo "menu_shots: pictures in $out"
