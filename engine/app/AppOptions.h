@@ -28,6 +28,8 @@ struct AppOptions {
     // remembered size and state.
     bool sizeGiven = false;
     bool fullscreenGiven = false;
+    std::string caFile;      // PEM certificates trusted besides the system store; empty: none
+    std::string onlineBase;  // replaces scheme, host and port of the online documents; empty: none
 };
 
 }  // namespace engine
