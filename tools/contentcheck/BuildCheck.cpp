@@ -131,9 +131,8 @@ void collectPlacedTemplates(const std::filesystem::path& contentDir, const nlohm
     if (!node.is_object()) return;
     if (auto it = node.find("template"); it != node.end() && it->is_string()) {
         const std::string path = it->get<std::string>();
-        std::string error;
         if (out.insert(path).second) {
-            if (auto placed = engine::readJsonFile(contentDir / path, error)) collectPlacedTemplates(contentDir, *placed, out);
+            if (auto placed = engine::readJsonFile(contentDir / path)) collectPlacedTemplates(contentDir, placed.value(), out);
         }
     }
     for (const char* key : {"objects", "children"}) {
@@ -164,9 +163,8 @@ ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems&
         files.others.push_back(path);
     }
     for (const std::string& scene : files.scenes) {
-        std::string unread;
-        if (auto document = engine::readJsonFile(contentDir / scene, unread))
-            collectPlacedTemplates(contentDir, *document, files.placedTemplates);
+        if (auto document = engine::readJsonFile(contentDir / scene))
+            collectPlacedTemplates(contentDir, document.value(), files.placedTemplates);
     }
     return files;
 }
