@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,13 @@ namespace engine {
 namespace {
 constexpr const char* kPanelTag = "Panel";
 
+// The system's own opener (SDL's, which runs the desktop's URL handler without a shell).
+std::string openWithSystem(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) == 0) return {};
+    const char* error = SDL_GetError();
+    return error && *error ? error : "the system has no program for web pages";
+}
+
 std::uint32_t chooseSeed(const AppOptions& options) {
     if (options.seed) return static_cast<std::uint32_t>(*options.seed);
     return static_cast<std::uint32_t>(std::random_device{}());
@@ -53,6 +62,12 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     config.seed = chooseSeed(options_);
     runtime_ = std::make_unique<Runtime>(config, log_);
     runtime_->provide(&control_);
+    runtime_->provide(&frameSettings_);
+    // Headless runs (tests, tools) never start a browser; they say what they would have opened.
+    LinkOpener::Launcher launcher = openWithSystem;
+    if (options_.headless) launcher = [](const std::string&) { return std::string("a headless run opens no browser"); };
+    links_ = std::make_unique<LinkOpener>(log_, std::move(launcher));
+    runtime_->provide(links_.get());
     input_ = &runtime_->addSystem(std::make_unique<Input>());
     // After the input, before the renderer: canvases join it as they are created.
     ui_ = &runtime_->addSystem(std::make_unique<UiSystem>());
@@ -83,7 +98,8 @@ void Application::openGraphics() {
     def.widthPx = options_.widthPixels;
     def.heightPx = options_.heightPixels;
     def.headless = options_.headless;
-    def.fullscreen = options_.fullscreen;
+    // Placed and shown once the settings store says where it was left (placeWindow).
+    def.hidden = !options_.headless;
     graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_));
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
     render_->setDrawing(!options_.headless);
@@ -105,6 +121,46 @@ void Application::syncScreenSize() {
     if (graphics_->window) size = graphics_->window->drawableSizePx();
     ui_->setScreenSize(size);
     render_->setFrameSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void Application::placeWindow() {
+    Window* window = graphics_->window.get();
+    if (!window || options_.headless) return;
+    placement_ = settings_ ? readWindowPlacement(*settings_, options_) : WindowPlacement{};
+    if (!settings_) {
+        placement_.size = {options_.widthPixels, options_.heightPixels};
+        placement_.fullscreen = options_.fullscreen;
+    }
+    window->place(placement_.size, placement_.position ? &*placement_.position : nullptr);
+    window->show();
+    if (placement_.fullscreen && !window->setFullscreen(true)) placement_.fullscreen = false;
+    appliedVsync_ = frameSettings_.vSyncCount;
+    syncScreenSize();
+}
+
+void Application::followWindow() {
+    Window* window = graphics_->window.get();
+    if (!window || options_.headless) return;
+    if (frameSettings_.vSyncCount != appliedVsync_) {
+        appliedVsync_ = frameSettings_.vSyncCount;
+        if (!window->setVsync(appliedVsync_ > 0)) log_.info("window: vertical sync stays as the display has it");
+    }
+    const bool wasFullscreen = placement_.fullscreen;
+    placement_.fullscreen = window->isFullscreen();
+    if (!placement_.fullscreen) {
+        placement_.size = window->sizePx();
+        placement_.position = window->positionPx();
+    }
+    // F11 is rare; remember it at once, the size and place when the game ends.
+    if (settings_ && placement_.fullscreen != wasFullscreen) writeWindowPlacement(*settings_, placement_);
+}
+
+void Application::paceFrame(std::chrono::steady_clock::time_point frameStart) {
+    Window* window = graphics_->window.get();
+    if (!window || options_.headless) return;
+    const auto shortest = shortestFrame(window->refreshRateHz());
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < shortest) std::this_thread::sleep_for(shortest - spent);
 }
 
 Application::~Application() {
@@ -184,6 +240,11 @@ void Application::registerEngineState() {
         return panels;
     });
     state.addField("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
+    // The button the keyboard and gamepad would press now.
+    state.addNullableField("focus", [this, &rt] {
+        Object* focused = ui_->focusedObject();
+        return focused ? nlohmann::ordered_json(rt.pathOf(*focused)) : nlohmann::ordered_json(nullptr);
+    });
 }
 
 int Application::run(const GameSetup& setup) {
@@ -222,6 +283,7 @@ int Application::run(const GameSetup& setup) {
         runner = std::make_unique<ScriptRunner>(std::move(parse.lines), *host, std::move(output));
     }
 
+    placeWindow();
     if (!runtime_->loadSceneNow(0)) return 1;
 
     using Clock = std::chrono::steady_clock;
@@ -243,6 +305,8 @@ int Application::run(const GameSetup& setup) {
         if (stop.requested()) break;
         if (events_) {
             events_->pump(*graphics_->window, *input_, *ui_, control_);
+            followWindow();
+            // A resize lays the UI out for the new size in this very frame.
             syncScreenSize();
         }
         float seconds = static_cast<float>(kHeadlessFrameSeconds);
@@ -255,14 +319,13 @@ int Application::run(const GameSetup& setup) {
         runtime_->frame(seconds);
         if (graphics_->window && !options_.headless) {
             graphics_->window->swap();
-            // Where the display gives no vsync the loop would spin a core for nothing.
-            constexpr auto kShortestFrame = std::chrono::microseconds(1'000'000 / 120);
-            auto spent = Clock::now() - last;
-            if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+            // With vertical sync off (or ignored by the driver) the loop would spin a core.
+            paceFrame(last);
         }
         ++frames;
         if (options_.frames && frames >= *options_.frames) break;
     }
+    if (settings_ && graphics_->window && !options_.headless) writeWindowPlacement(*settings_, placement_);
     if (settings_) settings_->flush();
     if (stop.requested()) log_.info("stopped by a signal; the settings are saved");
     return status;

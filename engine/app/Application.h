@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "engine/core/AppControl.h"
 #include "engine/app/AppOptions.h"
+#include "engine/core/FrameSettings.h"
+#include "engine/io/LinkOpener.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/app/UiAutomation.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
@@ -48,10 +52,18 @@ private:
     void setUpUiAutomation();
     void openGraphics();
     void syncScreenSize();
+    // The window as it was left last time; then, each frame, what to remember of it.
+    void placeWindow();
+    void followWindow();
+    void paceFrame(std::chrono::steady_clock::time_point frameStart);
 
     AppOptions options_;
     Log log_;
     AppControl control_;
+    FrameSettings frameSettings_;
+    int appliedVsync_ = 1;
+    WindowPlacement placement_;
+    std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Runtime> runtime_;
     Input* input_ = nullptr;

@@ -15,7 +15,13 @@ void put(Entries& entries, std::string name, Value value) {
 }
 }  // namespace
 
-void Automation::addField(std::string name, FieldProvider provider) { put(fields_, std::move(name), std::move(provider)); }
+void Automation::addField(std::string name, FieldProvider provider) {
+    put(fields_, std::move(name), Field{std::move(provider), false});
+}
+
+void Automation::addNullableField(std::string name, FieldProvider provider) {
+    put(fields_, std::move(name), Field{std::move(provider), true});
+}
 
 void Automation::removeField(const std::string& name) {
     std::erase_if(fields_, [&](const auto& field) { return field.first == name; });
@@ -23,9 +29,9 @@ void Automation::removeField(const std::string& name) {
 
 nlohmann::ordered_json Automation::state() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [name, provider] : fields_) {
-        nlohmann::ordered_json value = provider();
-        if (!value.is_null()) out[name] = std::move(value);
+    for (const auto& [name, field] : fields_) {
+        nlohmann::ordered_json value = field.provider();
+        if (!value.is_null() || field.showsNull) out[name] = std::move(value);
     }
     return out;
 }

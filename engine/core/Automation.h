@@ -38,6 +38,9 @@ public:
     // A field of the state line, after the fields added before it; adding a name again
     // replaces its provider in place. A provider that returns null leaves the field out.
     void addField(std::string name, FieldProvider provider);
+    // A field that stays in the line when its provider returns null: "focus": null says there
+    // is no focus, not that nobody tracks it.
+    void addNullableField(std::string name, FieldProvider provider);
     void removeField(const std::string& name);
     nlohmann::ordered_json state() const;
 
@@ -48,7 +51,11 @@ public:
     const StepParser* step(std::string_view name) const;
 
 private:
-    std::vector<std::pair<std::string, FieldProvider>> fields_;
+    struct Field {
+        FieldProvider provider;
+        bool showsNull = false;
+    };
+    std::vector<std::pair<std::string, Field>> fields_;
     std::vector<std::pair<std::string, StepParser>> steps_;
 };
 

@@ -87,6 +87,9 @@ public:
     // Calls "Component.Operation" on the object; false if there is no such component/operation.
     bool callOperation(Object& object, std::string_view binding);
     bool callOperation(Component& component, std::string_view operation);
+    // The same with the arguments of a binding in data (a JSON array); false also when they do
+    // not fit the operation.
+    bool callOperation(Object& object, std::string_view binding, const Json& arguments);
     // The host bridge's answers: `operation(text)` on every component of the named object that
     // has it. False when there is no such object or no component answers.
     bool sendMessage(std::string_view objectName, std::string_view operation, const std::string& text);

@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/io/LinkOpener.h"
+#include "game/shared/LinkFromWeb.h"
 #include "game/shared/SoundManager.h"
 
 namespace game {
@@ -40,7 +42,11 @@ void UIManager::Register(engine::TypeRegistry& types) {
         .field("loadingImg", &UIManager::loadingImg)
         .operation("QuitGame", &UIManager::QuitGame)
         .operation("CancelQuit", &UIManager::CancelQuit)
-        .operation("PurchasedOk", &UIManager::PurchasedOk);
+        .operation("PurchasedOk", &UIManager::PurchasedOk)
+        .operation("Facebook", &UIManager::Facebook)
+        .operation("Youtube", &UIManager::Youtube)
+        .operation("Instagram", &UIManager::Instagram)
+        .operation("PrivacyPolicy", &UIManager::PrivacyPolicy);
 }
 
 void UIManager::awake() {
@@ -77,6 +83,16 @@ void UIManager::CancelQuit() {
     SoundManager::ButtonSound();
     if (engine::Object* popUp = quitPopUp.get()) popUp->setActive(false);
 }
+
+void UIManager::OpenLink(const std::string& address) {
+    if (auto* links = runtime().service<engine::LinkOpener>()) links->open(address);
+    else runtime().log().warning("link: this run cannot open " + address);
+}
+
+void UIManager::Facebook() { OpenLink(LinkFromWeb::facebook); }
+void UIManager::Youtube() { OpenLink(LinkFromWeb::youtube); }
+void UIManager::Instagram() { OpenLink(LinkFromWeb::instagram); }
+void UIManager::PrivacyPolicy() { OpenLink(LinkFromWeb::privacyPolicy); }
 
 void UIManager::PurchasedOk() {
     if (engine::Object* popUp = purchasedPopUp.get()) popUp->setActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -63,9 +64,15 @@ public:
     void QuitGame();
     void CancelQuit();
     void PurchasedOk();
+    // Open the game's pages in the browser, from the link set; they grant nothing.
+    void Facebook();
+    void Youtube();
+    void Instagram();
+    void PrivacyPolicy();
 
 protected:
     void awake() override;
+    void OpenLink(const std::string& address);
     // The quit question on Escape, unless a purchase is being confirmed.
     void update() override;
 };

@@ -1,5 +1,6 @@
 #include "game/shared/Utilities.h"
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Object.h"
@@ -11,6 +12,14 @@
 namespace game {
 
 namespace {
+
+// Every slide of one rectangle shares a tween group named by the rectangle, so a new slide
+// stops the ones still running on it: a quick second press must not let an earlier slide-out
+// finish later and deactivate the panel that was just slid back in. The address only names
+// the group; a tween whose rectangle died has already ended through its alive check.
+std::uint64_t slideGroupOf(const engine::RectTransform& rect) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&rect));
+}
 
 void slideX(engine::RectTransform& rect, float x, float seconds, engine::EaseCurve curve, bool deactivateAtEnd) {
     engine::Handle<engine::RectTransform> target(rect);
@@ -26,10 +35,12 @@ void slideX(engine::RectTransform& rect, float x, float seconds, engine::EaseCur
         if (done) done();
         return;
     }
+    driver->tweens().cancelGroup(slideGroupOf(rect));
     engine::TweenDef def;
     def.durationSeconds = seconds;
     def.curve = curve;
     def.onComplete = std::move(done);
+    def.group = slideGroupOf(rect);
     driver->tweens().tween(
         rect.anchoredPosition.x, x,
         [target](float value) {

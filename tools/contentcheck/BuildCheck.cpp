@@ -121,6 +121,25 @@ const char* modeName(game::GameMode::GameType mode) {
     return "?";
 }
 
+// Every "template" path below `node`, and below the templates it names, into `out`.
+void collectPlacedTemplates(const std::filesystem::path& contentDir, const nlohmann::json& node,
+                            std::set<std::string>& out) {
+    if (node.is_array()) {
+        for (const auto& item : node) collectPlacedTemplates(contentDir, item, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+        const std::string path = it->get<std::string>();
+        if (out.insert(path).second) {
+            if (auto placed = engine::readJsonFile(contentDir / path)) collectPlacedTemplates(contentDir, placed.value(), out);
+        }
+    }
+    for (const char* key : {"objects", "children"}) {
+        if (auto it = node.find(key); it != node.end()) collectPlacedTemplates(contentDir, *it, out);
+    }
+}
+
 }  // namespace
 
 ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems& problems) {
@@ -143,10 +162,15 @@ ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems&
         if (path == kBuildList || std::find(files.scenes.begin(), files.scenes.end(), path) != files.scenes.end()) continue;
         files.others.push_back(path);
     }
+    for (const std::string& scene : files.scenes) {
+        if (auto document = engine::readJsonFile(contentDir / scene))
+            collectPlacedTemplates(contentDir, document.value(), files.placedTemplates);
+    }
     return files;
 }
 
-Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files) {
+Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files,
+                           const std::set<std::string>& placedTemplates) {
     Problems out;
     harness.takeWarnings();  // the harness's own start-up; the scene check reads the build list
     // The car fittings only make sense merged into a car (they point at the car's own parts):
@@ -163,6 +187,8 @@ Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>&
             checkAsset(harness, path, out);
         } else if (document->contains("objects")) {
             out.push_back({path, "a scene that " + std::string(kBuildList) + " does not list"});
+        } else if (placedTemplates.count(path)) {
+            add(out, checkPathStrings(*document, path, harness.contentDir()));  // built with its scene
         } else {
             checkTemplate(harness, path, *document, owners, out);
         }

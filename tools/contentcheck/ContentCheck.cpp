@@ -22,7 +22,7 @@ CheckSummary checkContent(const std::filesystem::path& contentDir, const LevelRu
     add(checkTextTables(contentDir));
     {
         GameHarness harness(contentDir);
-        add(checkContentFiles(harness, files.others));
+        add(checkContentFiles(harness, files.others, files.placedTemplates));
         add(checkScenes(harness, files.scenes, rules, summary.levels));
         add(checkCarsAndRims(harness.runtime().assets()));
         for (std::string& w : harness.takeWarnings()) found.push_back({"catalogue", "warning: " + w});
