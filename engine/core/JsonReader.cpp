@@ -143,9 +143,17 @@ Result<Json> parseBounded(std::string_view text, std::string_view name, const Js
                                 "nested deeper than " + std::to_string(limits.maxDepth) + " levels"));
         }
         if (!parsed) {
-            // The parser reports how many bytes it had read: the offending byte is the last one.
-            const std::size_t offset = builder.errorPosition() > 0 ? builder.errorPosition() - 1 : 0;
-            return fail(located(name, text, offset, plainMessage(builder.error())));
+            // The parser reports how many bytes it had read: the offending byte is the last one,
+            // except for a number too large, which is pointed at from its first digit.
+            std::size_t offset = builder.errorPosition() > 0 ? builder.errorPosition() - 1 : 0;
+            std::string message = plainMessage(builder.error());
+            if (message.starts_with("number overflow")) {
+                while (offset > 0 && std::string_view("0123456789+-.eE").find(text[offset - 1]) != std::string_view::npos)
+                    --offset;
+            } else if (builder.error().find("parse_error") != std::string::npos) {
+                message = "not JSON: " + message;
+            }
+            return fail(located(name, text, offset, message));
         }
     } catch (const nlohmann::json::exception& error) {
         return fail(prefixed(name, plainMessage(error.what())));

@@ -330,7 +330,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
                                                           " settings could still be read and are kept in a fresh store";
                 if (!stopped.empty() && !salvaged.empty()) kept += " (reading stopped at: " + stopped + ")";
                 log.warning("settings store " + file.string() + " is damaged (" + damage + "); " + kept +
-                            "; the damaged file is kept as " + movedTo.string());
+                            "; the damaged file is moved aside to " + movedTo.string());
                 std::unique_ptr<SettingsStore> store(new SettingsStore(fresh.db, true, log));
                 if (store->prepare()) return store;
             } else {

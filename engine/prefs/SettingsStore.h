@@ -25,7 +25,7 @@ namespace engine {
 // The file is the player's: whatever can still be read from it is kept.
 // - A file that passes SQLite's integrity check is used as it is.
 // - A damaged one (failed integrity check, unreadable pages, not our table) has every row that
-//   can still be read copied into a fresh file; the damaged file is kept beside it, renamed
+//   can still be read copied into a fresh file; the damaged file is moved aside beside it, renamed
 //   "<name>.damaged-<YYYYmmdd-HHMMSS>", and one warning gives the reason and the count.
 // - A file that cannot be written (read-only folder or file) is read into memory: progress and
 //   settings show as stored, and one warning says that changes will not be saved.

@@ -22,8 +22,8 @@ TEST(JsonReader, RefusalsSayWhereInOneLine) {
         std::string said;
     };
     const Case cases[] = {
-        {"a number no double holds", "{\n  \"x\": 1e999\n}", JsonLimits::content(), "menu.json:2:13: number overflow parsing '1e999'"},
-        {"a syntax error", "{\"a\": tru}", JsonLimits::content(), "menu.json:1:10: syntax error"},
+        {"a number no double holds", "{\n  \"x\": 1e999\n}", JsonLimits::content(), "menu.json:2:8: number overflow parsing '1e999'"},
+        {"a syntax error", "{\"a\": tru}", JsonLimits::content(), "menu.json:1:10: not JSON: syntax error"},
         {"a control byte in a string", "[\"a\nb\"]", JsonLimits::content(), "menu.json:1:"},
         {"trailing text", "{} {}", JsonLimits::content(), "menu.json:1:4:"},
         {"comments in a record", "// note\n{}", JsonLimits::record(), "menu.json:1:"},

@@ -30,7 +30,7 @@ TEST(LevelDataCheck, AbsurdNumbersRefuseTheLevel) {
         {"not a number", [](Levels& l) { l.finishPos.position.z = std::nanf(""); }, "finishPos.position.z nan"},
         {"a rotation that is none", [](Levels& l) { l.carPosition.rotation = glm::quat(0.0f, 0.0f, 0.0f, 0.0f); },
          "carPosition.rotation is not a rotation"},
-        {"a parked car far out", [](Levels& l) { l.levelCars.push_back({0, {{0.0f, 0.0f, 6000.0f}, {}}}); },
+        {"a parked car far out", [](Levels& l) { l.levelCars.push_back({0, {{0.0f, 0.0f, 6000.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}}); },
          "levelCars[0].pos.position.z 6000"},
         {"a route point far out", [](Levels& l) { l.route.push_back({-1e30f, 0.0f, 0.0f}); }, "route[2].x"},
         {"a negative bonus", [](Levels& l) { l.levelBonus = -1; }, "levelBonus -1 is not from 0 to 100000"},
@@ -49,7 +49,9 @@ TEST(LevelDataCheck, AbsurdNumbersRefuseTheLevel) {
 
 TEST(LevelDataCheck, CheckpointLevelsNeedATimeAndMarkersInTheWorld) {
     CheckpointLevels level;
-    level.cpPositions.push_back({{10.0f, 0.0f, 20.0f}, {}});
+    Placement marker;
+    marker.position = {10.0f, 0.0f, 20.0f};
+    level.cpPositions.push_back(marker);
     EXPECT_EQ(CheckpointLevelProblem(level), std::nullopt);
     level.levelTime = 1e38f;
     EXPECT_NE(CheckpointLevelProblem(level).value_or("").find("levelTime 1e+38"), std::string::npos);

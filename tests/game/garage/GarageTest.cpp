@@ -103,13 +103,13 @@ TEST_F(GarageTest, SaveWritesEveryCarAndSaveGameDataKeepsTheLowEightBitsOfTheCou
     garage().unlockedCareerLevel = 300;
     garage().unlockedCheckpointLevel = 256;
     garage().ownedCarIndex = 2;
-    garage().playerCoin = -5;
+    garage().playerCoin = 1'234'567;
     garage().SaveGameData();
     GameData stored = saved->readGameData();
     EXPECT_EQ(stored.unlockedCareer, 44);
     EXPECT_EQ(stored.unlockedCheckpoint, 0);
     EXPECT_EQ(stored.ownedCarIndex, 2);
-    EXPECT_EQ(stored.playerCoin, -5);
+    EXPECT_EQ(stored.playerCoin, 1'234'567);
     EXPECT_EQ(garage().gameData, stored);
 }
 

@@ -337,8 +337,8 @@ TEST(SavedRecordsService, TheRuntimeHasOneWhenItHasAStoreAndADataFolder) {
             records->writeGameData(GameData{.playerCoin = 41});
         }
     }
-    // Keyed by the data folder, as every earlier version of the game stored them.
-    engine::SaveLibrary library(*store, dir.string());
+    // Keyed by the fixed prefix, wherever the data folder lives.
+    engine::SaveLibrary library(*store, std::string(SavedRecords::kKeyPrefix));
     EXPECT_EQ(library.identifiers(), std::vector<std::string>{std::string(Constants::gameDataFile)});
     EXPECT_EQ(SavedRecords(*store, dir, log).readGameData().playerCoin, 41);
     store.reset();

@@ -192,8 +192,8 @@ TEST(CheckpointLevelCheck, EachBrokenLevelGivesItsProblem) {
              l.cpPositions = {place(100.0f, 0.0f)};
              l.route.clear();
          }, "checkpoint 1 at (100.0, 0.0, 0.0) cannot be reached on the road from the start"},
-        {"no time", [](game::CheckpointLevels& l) { l.levelTime = 0.0f; }, "levelTime 0.000000 is not above zero"},
-        {"time that is not a number", [](game::CheckpointLevels& l) { l.levelTime = std::nanf(""); }, "is not above zero"},
+        {"no time", [](game::CheckpointLevels& l) { l.levelTime = 0.0f; }, "cannot be played: levelTime 0 is not from 1 to 3600 s"},
+        {"time that is not a number", [](game::CheckpointLevels& l) { l.levelTime = std::nanf(""); }, "cannot be played: levelTime nan"},
         {"no markers", [](game::CheckpointLevels& l) {
              l.cpPositions.clear();
              l.route.clear();
