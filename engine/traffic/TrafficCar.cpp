@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionGroups.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/traffic/JunctionMap.h"
+#include "engine/traffic/JunctionReservations.h"
 #include "engine/traffic/LaneNetwork.h"
 #include "engine/traffic/TrafficNetwork.h"
 
@@ -76,6 +78,10 @@ TrafficNetwork* TrafficCar::net() {
     return network.get();
 }
 
+Footprint TrafficCar::footprint() const {
+    return Footprint::of(transform().position(), transform().forward(), lengthMeters, widthMeters);
+}
+
 void TrafficCar::awake() {
     object().tag = "TrafficCar";
     Rigidbody* body = object().getComponent<Rigidbody>();
@@ -138,6 +144,8 @@ void TrafficCar::placeOn(int laneIndex, float distance, float speed) {
     committedStop_ = -1;
     passingStop_ = -1;
     TrafficNetwork* n = net();
+    // Its place in the queues at the junctions was for the way it was on.
+    if (n) n->reservations().dropAll(*this);
     const LaneNetwork* lanes = n ? n->network() : nullptr;
     if (!lanes || !lanes->usable(lane)) return;
     distanceMeters = std::clamp(distanceMeters, 0.0f, lanes->length(lane));
@@ -188,6 +196,7 @@ float TrafficCar::followSpeed(float gapMeters, float leaderSpeedMps) const {
 
 void TrafficCar::limitForCars(const LaneNetwork& lanes, float lookahead, Limit& limit) {
     TrafficNetwork* n = network.get();
+    const JunctionMap* junctions = n->junctions();
     float nearest = kInfinity;
     const TrafficCar* leader = nullptr;
     for (const Handle<TrafficCar>& handle : n->cars()) {
@@ -206,9 +215,28 @@ void TrafficCar::limitForCars(const LaneNetwork& lanes, float lookahead, Limit& 
                 break;
             }
             offset += lanes.length(current);
-            if (k < routeCount_) current = route_[static_cast<std::size_t>(k)];
+            if (k == routeCount_) break;
+            const int taken = route_[static_cast<std::size_t>(k)];
+            // A car that took another way out of this lane is still in front until the two ways
+            // are clear of each other: its tail is where this car is about to drive.
+            if (junctions && other->lane != taken && junctions->isWay(taken)) {
+                const std::span<const int> ways = lanes.next(current);
+                if (std::find(ways.begin(), ways.end(), other->lane) != ways.end()) {
+                    for (const ConflictZone& zone : junctions->zonesOf(other->lane)) {
+                        if (zone.other != taken || other->distanceMeters > zone.leaveMeters) continue;
+                        const float ahead = offset + other->distanceMeters;
+                        if (ahead > 0.0f && ahead < nearest) {
+                            nearest = ahead;
+                            leader = other;
+                        }
+                    }
+                    break;
+                }
+            }
+            current = taken;
         }
     }
+    leaderAheadMeters_ = nearest;
     if (!leader || nearest > lookahead) return;
     const float gap = nearest - 0.5f * (lengthMeters + leader->lengthMeters);
     tighten(followSpeed(gap, leader->speedMps_), std::max(0.0f, gap - kOverlapMarginMeters), TrafficHold::Car,
@@ -343,29 +371,95 @@ bool TrafficCar::playerNearRoute(const LaneNetwork& lanes, float fromAhead, floa
     return false;
 }
 
-void TrafficCar::limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit) {
+int TrafficCar::limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit) {
     const float half = 0.5f * lengthMeters;
     float offset = -distanceMeters;  // from this car's centre to the start of the lane looked at
     int current = lane;
     for (int k = 0; k < routeCount_; ++k) {
         const float laneEnd = offset + lanes.length(current);
         const int link = route_[static_cast<std::size_t>(k)];
-        if (laneEnd - half > lookahead) return;
+        if (laneEnd - half > lookahead) return -1;
         // A lane that branches ends at a junction; the lane taken next is the way through it.
         if (lanes.next(current).size() > 1) {
             const float front = laneEnd - half;  // front bumper to the junction's edge
-            if (front < -0.05f) return;          // already in it: it drives on through
+            if (front < -0.05f) return -1;       // already in it: it drives on through
             // The way through and a car's length beyond, so it never stops with its tail in it.
-            if (!playerNearRoute(lanes, laneEnd, laneEnd + lanes.length(link) + lengthMeters)) return;
+            if (!playerNearRoute(lanes, laneEnd, laneEnd + lanes.length(link) + lengthMeters)) return -1;
             const float room = front - stopMarginMeters;
             const float needed = speedMps_ * speedMps_ / (2.0f * std::max(room, 0.01f));
-            if (needed > maxBrakingMps2 && speedMps_ > 0.5f) return;  // too late to stop short of it
+            if (needed > maxBrakingMps2 && speedMps_ > 0.5f) return -1;  // too late to stop short of it
             tighten(std::sqrt(2.0f * comfortBrakingMps2 * std::max(0.0f, room)), std::max(0.0f, room),
                     TrafficHold::Player, limit.speedMps, limit.roomMeters, limit.reason);
-            return;
+            return link;
         }
         offset = laneEnd;
         current = link;
+    }
+    return -1;
+}
+
+bool TrafficCar::canStopWithin(float metres) const {
+    return speedMps_ <= 0.5f || speedMps_ * speedMps_ <= 2.0f * maxBrakingMps2 * std::max(0.0f, metres);
+}
+
+void TrafficCar::limitForTurn(const LaneNetwork& lanes, float lookahead, int playerHeldWay, Limit& limit) {
+    TrafficNetwork* n = network.get();
+    JunctionReservations& book = n->reservations();
+    const JunctionMap* junctions = book.map();
+    if (!junctions) return;
+    const float half = 0.5f * lengthMeters;
+    float offset = -distanceMeters;  // from this car's centre to the start of the lane looked at
+    int current = lane;
+    bool lightBefore = false;  // a stop line this car stops at lies before the way
+    for (int k = 0;; ++k) {
+        if (offset - half > lookahead) return;
+        for (int stop : lanes.stopLinesOn(current))
+            if (stop == committedStop_) lightBefore = true;
+        if (junctions->isWay(current) && !junctions->zonesOf(current).empty() &&
+            -offset <= book.clearOfWayAt(current)) {
+            JunctionReservations::Entry& entry = book.entry(*this, current, -offset);
+            entry.progressMeters = -offset;
+            const float front = offset - half;  // front bumper to the way's start; negative inside it
+            const bool held = lightBefore || playerHeldWay == current;
+            // Stopping short of the junction for a light or the player's car, it does not keep the
+            // others waiting: it asks again when it can go.
+            if (entry.granted && held && front > 0.0f && canStopWithin(front - stopMarginMeters)) book.withdraw(entry);
+            if (!entry.granted) {
+                const bool firstInLine = leaderAheadMeters_ >= offset;
+                const float askWithin = std::max(12.0f, speedMps_ * speedMps_ / (2.0f * comfortBrakingMps2) + 6.0f);
+                if (held || !firstInLine) {
+                    book.withdraw(entry);
+                } else if (front <= askWithin) {
+                    book.ask(entry, front);
+                }
+                float blockedAt = 0.0f;
+                if (entry.asked && book.tryGrant(entry, blockedAt)) return;
+                // Short of the way it waits at the edge; a car already in it (its turn taken by a
+                // car that waited too long, or put down there) waits short of the zone it must
+                // keep out of. Too late to stop short of the edge, or already in that zone, it
+                // drives through holding the zones.
+                float room = 0.0f;
+                if (front > 0.0f) {
+                    room = front - stopMarginMeters;
+                    if (entry.asked && !canStopWithin(room)) {
+                        book.force(entry);
+                        return;
+                    }
+                } else if (entry.asked) {
+                    room = blockedAt - entry.progressMeters - kOverlapMarginMeters;
+                    if (room < 0.0f) {
+                        book.force(entry);
+                        return;
+                    }
+                }
+                tighten(std::sqrt(2.0f * comfortBrakingMps2 * std::max(0.0f, room)), std::max(0.0f, room),
+                        TrafficHold::Junction, limit.speedMps, limit.roomMeters, limit.reason);
+                return;
+            }
+        }
+        if (k == routeCount_) return;
+        offset += lanes.length(current);
+        current = route_[static_cast<std::size_t>(k)];
     }
 }
 
@@ -388,6 +482,17 @@ void TrafficCar::advance(const LaneNetwork& lanes, float metres) {
         };
         if (onLeftLane(committedStop_)) committedStop_ = -1;
         if (onLeftLane(passingStop_)) passingStop_ = -1;
+    }
+}
+
+void TrafficCar::followTurns(float dt, float moved) {
+    JunctionReservations& book = network.get()->reservations();
+    for (JunctionReservations::Entry* entry : book.entriesOf(*this)) {
+        entry->progressMeters += moved;
+        entry->standingSeconds = speedMps_ < 0.1f ? entry->standingSeconds + dt : 0.0f;
+        if (entry->asked && !entry->granted) entry->waitedSeconds += dt;
+        // Its whole length has left every zone of the way.
+        if (entry->progressMeters > book.clearOfWayAt(entry->way)) book.drop(*this, entry->way);
     }
 }
 
@@ -417,7 +522,8 @@ void TrafficCar::fixedUpdate() {
     limitForStops(*lanes, lookahead, limit);
     limitForCars(*lanes, lookahead, limit);
     limitForPlayer(*lanes, lookahead, limit);
-    limitForJunction(*lanes, lookahead, limit);
+    const int playerHeldWay = limitForJunction(*lanes, lookahead, limit);
+    limitForTurn(*lanes, lookahead, playerHeldWay, limit);
     hold_ = limit.reason;
 
     if (limit.speedMps > speedMps_) {
@@ -433,6 +539,7 @@ void TrafficCar::fixedUpdate() {
     }
     advance(*lanes, move);
     applyPose(*lanes);
+    followTurns(dt, move);
 
     if (wheelRadiusMeters > 0.0f && move > 0.0f) {
         const glm::quat spin = glm::angleAxis(move / wheelRadiusMeters, glm::vec3(1, 0, 0));
