@@ -55,6 +55,8 @@ void LevelRunner::input(engine::Runtime& runtime) {
             phase_ = Phase::Driving;
             framesInPhase_ = 0;
             skiddingFrames_ = 0;
+            overlapFrames_ = 0;
+            overlapping_ = false;
             skidRatio_ = 0.0f;
             startedAt_ = lastTrace_ = runtime.time().time;
             return;
@@ -62,6 +64,7 @@ void LevelRunner::input(engine::Runtime& runtime) {
         case Phase::Driving: {
             if (trace_) traceCar(runtime);
             followSkid(runtime);
+            watchTraffic(runtime);
             const engine::AutopilotStatus status = automation_.autopilotStatus();
             if (status.progress == engine::AutopilotProgress::Finished) {
                 record(runtime, true, status.message);
@@ -119,6 +122,7 @@ void LevelRunner::record(engine::Runtime& runtime, bool success, std::string rea
         result.score = carried->playerCoin - coinsBefore_;
     if (phase_ == Phase::Driving && framesInPhase_ > 0)
         result.skiddingShare = static_cast<double>(skiddingFrames_) / framesInPhase_;
+    result.trafficOverlapFrames = phase_ == Phase::Driving ? overlapFrames_ : 0;
     if (onResult_) onResult_(result);
     if (automation_.stopAutopilot) automation_.stopAutopilot();
     startNext(runtime);
@@ -138,6 +142,31 @@ void LevelRunner::followSkid(engine::Runtime& runtime) {
     }
     skidRatio_ = engine::approachSkid(skidRatio_, engine::skidTarget(sliding), runtime.time().deltaTime);
     if (skidRatio_ > 0.7f) ++skiddingFrames_;
+}
+
+void LevelRunner::watchTraffic(engine::Runtime& runtime) {
+    const std::vector<engine::TrafficCar*> cars = runtime.findComponents<engine::TrafficCar>();
+    bool any = false;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        for (std::size_t j = i + 1; j < cars.size(); ++j) {
+            if (!engine::overlaps(cars[i]->footprint(), cars[j]->footprint())) continue;
+            any = true;
+            // One line when a pair first meets, not one a frame.
+            if (trace_ && !overlapping_) {
+                const auto describe = [](const engine::TrafficCar& c) {
+                    char text[160];
+                    const glm::vec3 p = c.transform().position();
+                    std::snprintf(text, sizeof text, "lane %d at %.1f m, (%.1f, %.1f), speed %.2f, hold %d", c.lane,
+                                  c.distanceMeters, p.x, p.z, c.speedMps(), static_cast<int>(c.hold()));
+                    return std::string(text);
+                };
+                std::printf("  %s %d t=%.2f traffic overlap: %s | %s\n", modeName(current_.mode), current_.number,
+                            runtime.time().time - startedAt_, describe(*cars[i]).c_str(), describe(*cars[j]).c_str());
+            }
+        }
+    }
+    if (any) ++overlapFrames_;
+    overlapping_ = any;
 }
 
 void LevelRunner::traceCar(engine::Runtime& runtime) {
