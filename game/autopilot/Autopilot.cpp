@@ -281,7 +281,10 @@ float Autopilot::lightStop(float frontM, float speedMps) {
         LightApproach approach;
         approach.state = light->state();
         approach.distanceToLineM = distance;
-        approach.speedMps = speedMps;
+        // A turn just past the line slows the car while it crosses: judged at its present
+        // speed, an amber it will not clear looks clearable until too late to stop for it.
+        const float clearedAtM = line.distanceM + lights.carLengthM + lights.lineDepthM;
+        approach.speedMps = std::min(speedMps, slowestBend(speed, route_, frontM, clearedAtM));
         if (approach.state == engine::LightState::Amber)
             approach.secondsUntilRed = secondsUntilRed(light->cycle(), light->crossing, runtime().time().time);
         const LightChoice choice = decideAtLight(approach, lights);
@@ -322,14 +325,26 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
         // Only one right in front of our bumper still stops us.
         const bool waitingForUs = other->hold() == engine::TrafficHold::Player && other->speedMps() < 1.0f;
         // Now and over the next three seconds: where it will be, and whether that is on our path.
+        bool onPathNow = false;
         for (int step = 0; step <= 6; ++step) {
             const float t = step * 0.5f;
             const glm::vec2 q = at + velocity * t;
             const float s = route_.project(q, routeDistanceM_, 0.0f, kTrafficLookaheadM + 5.0f);
             if (std::fabs(route_.sideOffset(q, s)) > kPathHalfWidthM) continue;
+            if (step == 0) onPathNow = true;
             const float ahead = s - frontM;
             if (ahead < -1.5f || ahead > kTrafficLookaheadM) continue;
             const bool sameWay = glm::dot(heading, route_.directionAt(s)) > 0.7f;
+            // Off our path now, in it ahead of us and going our way soon: it is coming into the
+            // street we are turning into, and has the way; give it the way as a crossing car.
+            if (sameWay && !onPathNow && !waitingForUs) {
+                const float before = ahead - 3.5f;
+                if (before < stopAheadM) {
+                    stopAheadM = before;
+                    hold_ = Hold::Crossing;
+                }
+                break;
+            }
             // Once we have backed off for a car we give it the way until it has gone. One
             // waiting ahead in our own lane is followed like any other.
             const bool givingWay = yieldTo_.get() == other;
