@@ -72,7 +72,7 @@ void addProp(WorldColliders& out, const Prop& p) {
 // The land ends at the ground's edge, up on the hills: walls there keep a car from driving off
 // into nothing.
 void addEdgeWalls(WorldColliders& out, const GroundRect& ground) {
-    constexpr float kThicknessM = 2.0f;
+    constexpr float kThicknessM = kEdgeWallThicknessM;
     const float height = Terrain::kHighestHillM + 20.0f;
     const glm::vec2 h = ground.sizeM * 0.5f;
     for (float side : {-1.0f, 1.0f}) {
