@@ -70,7 +70,7 @@ void slab(engine::MeshData& m, const Slab& s) {
 // and a car stopped by nothing it can see looks like a fault.
 void quayWalls(engine::MeshData& m, const WorldAsset& world) {
     constexpr float kHeightM = 1.0f, kCapM = 0.12f, kTouchM = 1.0f;
-    const glm::vec4 wall{0.56f, 0.55f, 0.52f, 1.0f}, cap{0.72f, 0.71f, 0.67f, 1.0f}, stripe{0.86f, 0.68f, 0.12f, 1.0f};
+    const glm::vec4 wall{0.66f, 0.65f, 0.61f, 1.0f}, cap{0.8f, 0.79f, 0.75f, 1.0f}, stripe{0.9f, 0.72f, 0.12f, 1.0f};
     const GroundRect& ground = world.ground;
     const glm::mat4 at = rectFrame(ground);
     const glm::mat4 toGround = glm::inverse(at);

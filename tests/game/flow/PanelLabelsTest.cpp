@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/font/FontLibrary.h"
 #include "engine/font/GlyphAtlas.h"
 #include "engine/font/TextLayout.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -22,12 +27,13 @@ struct Screen {
     const char* name;
     glm::vec2 pixels;
 };
-const Screen kScreens[] = {{"16:9", {1920, 1080}}, {"4:3", {1024, 768}}, {"a phone's 19.5:9", {2340, 1080}}};
+const Screen kScreens[] = {{"16:9", {1920, 1080}}, {"16:9 in a 1280x720 window", {1280, 720}}, {"4:3", {1024, 768}}, {"a phone's 19.5:9", {2340, 1080}}};
 const char* const kLanguages[] = {"English", "Turkish"};
-// Clear space between a label's text and its button's edge, canvas units: the edge is a
-// rounded frame, and text running into it reads as cut off.
-constexpr float kSideMarginUnits = 14.0f;
-constexpr float kTopMarginUnits = 6.0f;
+// Clear space between a label's text and the visible edge of its button, canvas units: text
+// running closer reads as cut off. The visible edge is inside the button's rectangle by the
+// rim its picture leaves clear or faint (a shadow), measured from the picture itself.
+constexpr float kSideClearUnits = 8.0f;
+constexpr float kTopClearUnits = 3.0f;
 
 engine::HorizontalAlign horizontalOf(engine::TextAlignment a) {
     switch (a) {
@@ -51,6 +57,20 @@ engine::VerticalAlign verticalOf(engine::TextAlignment a) {
     }
 }
 
+// How far in from each side of a picture (left, bottom, right, top, in pixels) it turns solid,
+// along its middle row and column.
+glm::vec4 solidInset(const engine::Image& picture) {
+    const auto alpha = [&](int x, int y) { return picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3]; };
+    constexpr std::uint8_t kSolid = 128;
+    const int row = picture.height / 2, column = picture.width / 2;
+    glm::vec4 inset{0.0f};
+    while (inset.x < picture.width && alpha(static_cast<int>(inset.x), row) < kSolid) ++inset.x;
+    while (inset.z < picture.width && alpha(picture.width - 1 - static_cast<int>(inset.z), row) < kSolid) ++inset.z;
+    while (inset.w < picture.height && alpha(column, static_cast<int>(inset.w)) < kSolid) ++inset.w;
+    while (inset.y < picture.height && alpha(column, picture.height - 1 - static_cast<int>(inset.y)) < kSolid) ++inset.y;
+    return inset;
+}
+
 std::string describe(const engine::Rect& r) {
     char text[96];
     std::snprintf(text, sizeof text, "x %.0f..%.0f, y %.0f..%.0f", r.min.x, r.max.x, r.min.y, r.max.y);
@@ -64,6 +84,7 @@ class PanelLabelsTest : public DrivingTest {
 protected:
     engine::FontLibrary fonts;
     engine::GlyphAtlas atlas;
+    std::map<std::string, engine::Image> pictures;  // button pictures by path, as read
 
     void SetUp() override {
         DrivingTest::SetUp();
@@ -125,8 +146,37 @@ protected:
         return {{topLeft.x + left, topLeft.y - top - layout.heightPixels}, {topLeft.x + right, topLeft.y - top}};
     }
 
+    // The clear rim inside the button's rectangle, in its own units (left, bottom, right, top):
+    // the picture's clear edge, scaled as it is drawn (a 9-slice's borders at their drawn size).
+    glm::vec4 rimOf(const engine::Object& button) {
+        const auto* image = button.getComponent<engine::UiImage>();
+        if (!image || image->sprite.empty()) return glm::vec4(0.0f);
+        auto found = pictures.find(image->sprite);
+        if (found == pictures.end()) {
+            engine::Image picture;
+            std::ifstream in(std::filesystem::path(PARKLINE_CONTENT_DIR) / image->sprite, std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            if (auto decoded = engine::decodePng(bytes); decoded.ok()) picture = std::move(decoded.value());
+            found = pictures.emplace(image->sprite, std::move(picture)).first;
+        }
+        const engine::Image& picture = found->second;
+        if (picture.empty()) return glm::vec4(0.0f);
+        const glm::vec4 inset = solidInset(picture);
+        const glm::vec2 size = button.getComponent<engine::RectTransform>()->rect().size();
+        const glm::vec4 pixels{static_cast<float>(picture.width), static_cast<float>(picture.height),
+                               static_cast<float>(picture.width), static_cast<float>(picture.height)};
+        glm::vec4 rim{0.0f};
+        for (int side = 0; side < 4; ++side) {
+            const float border = image->sliceFraction[side] * pixels[side];
+            rim[side] = image->sliced && border > 0.0f ? inset[side] * image->sliceSize[side] / border
+                                                       : inset[side] * size[side % 2] / pixels[side];
+        }
+        return rim;
+    }
+
     void checkButton(const engine::Object& button, float pixelsPerUnit, int& labels, std::vector<std::string>& problems) {
         const engine::Rect frame = button.getComponent<engine::RectTransform>()->screenRect();
+        const glm::vec4 rim = rimOf(button) * pixelsPerUnit;
         std::vector<const engine::Object*> stack{&button};
         std::vector<std::pair<std::string, engine::Rect>> pictures;
         std::vector<std::pair<const engine::Text*, const engine::Object*>> texts;
@@ -145,11 +195,12 @@ protected:
             ++labels;
             const engine::Rect block = laidOut(*text, *object->getComponent<engine::RectTransform>());
             const std::string name = pathOf(*object) + " \"" + text->text + "\"";
-            const float side = kSideMarginUnits * pixelsPerUnit, top = kTopMarginUnits * pixelsPerUnit;
-            if (block.min.x < frame.min.x + side || block.max.x > frame.max.x - side || block.min.y < frame.min.y + top ||
-                block.max.y > frame.max.y - top)
-                problems.push_back(name + " at " + describe(block) + " is not inside its button " + describe(frame) +
-                                   " with the margin");
+            const float side = kSideClearUnits * pixelsPerUnit, top = kTopClearUnits * pixelsPerUnit;
+            const engine::Rect visible{{frame.min.x + rim.x, frame.min.y + rim.y}, {frame.max.x - rim.z, frame.max.y - rim.w}};
+            if (block.min.x < visible.min.x + side || block.max.x > visible.max.x - side || block.min.y < visible.min.y + top ||
+                block.max.y > visible.max.y - top)
+                problems.push_back(name + " at " + describe(block) + " is not inside its button's visible " +
+                                   describe(visible) + " with the margin");
             for (const auto& [picture, at] : pictures) {
                 const engine::Rect shared = block.intersect(at);
                 if (shared.width() > 0.5f && shared.height() > 0.5f) problems.push_back(name + " runs into " + picture);
