@@ -247,41 +247,46 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
     TrafficNetwork* n = network.get();
     Object* player = n->player();
     if (!player) return;
-    const PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
+    const Footprint theirs = Footprint::of(player->transform().position(), player->transform().forward(),
+                                           playerLengthMeters, 2.0f * playerHalfWidthMeters);
     const glm::vec3 here = transform().position();
-    if (glm::distance(shape.centre, glm::vec3(here.x, 0.0f, here.z)) > lookahead + playerLengthMeters) return;
-    const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
+    const glm::vec2 ground{here.x, here.z};
+    if (glm::distance(theirs.centre, ground) > lookahead + playerLengthMeters) return;
+    // Whether this car, moved `ahead` metres along its route and posed there as it would be,
+    // would touch the player's car: both seen as the rectangles they are, so a car standing at
+    // an angle is in the way wherever a corner of it reaches.
+    const float axle = 0.3f * lengthMeters;
+    const float reach = std::hypot(0.5f * lengthMeters, 0.5f * widthMeters) + std::hypot(theirs.halfLength, theirs.halfWidth) +
+                        kOverlapMarginMeters;
+    float touchAt = -1.0f;
     for (float ahead = 0.0f; ahead <= lookahead;) {
-        const LanePoint p = pathPoint(lanes, ahead);
-        const glm::vec3 point{p.position.x, 0.0f, p.position.z};
-        const glm::vec3 offset = shape.nearestTo(point) - point;
-        const float away = glm::length(offset);
-        // The route is never shorter than the straight line, so nothing nearer than `away`
-        // minus the reach can bring the player within reach: skip that much of it.
+        const glm::vec3 centre = pathPoint(lanes, ahead).position;
+        const float away = glm::distance(glm::vec2(centre.x, centre.z), theirs.centre);
+        // The route is never shorter than the straight line: nothing nearer than that much less
+        // the two cars' reach can bring them together.
         if (away > reach + kPlayerSampleMeters) {
             ahead += away - reach;
             continue;
         }
-        ahead += kPlayerSampleMeters;
-        glm::vec3 along = p.direction;
-        along.y = 0.0f;
-        if (glm::dot(along, along) < 1e-8f) continue;
-        along = glm::normalize(along);
-        const float forward = glm::dot(offset, along);
-        if (std::fabs(forward) > 0.5f * kPlayerSampleMeters + 1e-3f) continue;
-        if (glm::length(offset - along * forward) > reach) continue;
-        // How far the player's car reaches back along our way from its middle: its half
-        // length when it lies along the lane, its half width when across it.
-        const float aligned = std::fabs(glm::dot(shape.axis, along));
-        const float reachBack = 0.5f * playerLengthMeters * aligned +
-                                playerHalfWidthMeters * std::sqrt(std::max(0.0f, 1.0f - aligned * aligned));
-        const float centreAhead = ahead - kPlayerSampleMeters + glm::dot(shape.centre - point, along);
-        const float gap = centreAhead - reachBack - 0.5f * lengthMeters;
-        const float leaderSpeed = std::max(0.0f, glm::dot(n->playerVelocity(), along));
-        tighten(followSpeed(gap, leaderSpeed), std::max(0.0f, gap - kOverlapMarginMeters), TrafficHold::Player,
-                limit.speedMps, limit.roomMeters, limit.reason);
-        return;
+        const glm::vec3 forward = pathPoint(lanes, ahead + axle).position - pathPoint(lanes, ahead - axle).position;
+        if (overlaps(Footprint::of(centre, forward, lengthMeters, widthMeters), theirs, 0.5f * kOverlapMarginMeters)) {
+            touchAt = ahead;
+            break;
+        }
+        ahead += 0.5f * kPlayerSampleMeters;
     }
+    if (touchAt < 0.0f) return;
+    // Already touching where it stands: a player's car pushing up from behind is not in its way.
+    glm::vec2 along{transform().forward().x, transform().forward().z};
+    if (touchAt == 0.0f && glm::dot(theirs.centre - ground, along) < 0.0f) return;
+    const LanePoint at = pathPoint(lanes, touchAt);
+    along = glm::vec2(at.direction.x, at.direction.z);
+    if (glm::dot(along, along) > 1e-8f) along = glm::normalize(along);
+    const glm::vec3 velocity = n->playerVelocity();
+    const float leaderSpeed = std::max(0.0f, glm::dot(glm::vec2(velocity.x, velocity.z), along));
+    // `touchAt` is how far it can still go: the gap between the two, bumper to nearest corner.
+    tighten(followSpeed(touchAt, leaderSpeed), std::max(0.0f, touchAt - 0.5f * kOverlapMarginMeters), TrafficHold::Player,
+            limit.speedMps, limit.roomMeters, limit.reason);
 }
 
 void TrafficCar::limitForStops(const LaneNetwork& lanes, float lookahead, Limit& limit) {
