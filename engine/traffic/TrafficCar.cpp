@@ -36,32 +36,6 @@ glm::quat headingRotation(const glm::vec3& direction) {
     return glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(pitch, glm::vec3(1, 0, 0));
 }
 
-// The player's car seen from above as a segment along its length; with the reach around it, a
-// capsule as long as the car, so one standing at an angle is not taken for a point.
-struct PlayerShape {
-    glm::vec3 centre{0.0f};  // on the ground plane (y = 0)
-    glm::vec3 axis{0.0f, 0.0f, 1.0f};
-    float halfLength = 0.0f;
-
-    glm::vec3 nearestTo(const glm::vec3& p) const {
-        return centre + axis * std::clamp(glm::dot(p - centre, axis), -halfLength, halfLength);
-    }
-};
-
-PlayerShape playerShape(const Object& player, float lengthMeters, float halfWidthMeters) {
-    PlayerShape shape;
-    const glm::vec3 at = player.transform().position();
-    shape.centre = {at.x, 0.0f, at.z};
-    glm::vec3 axis = player.transform().forward();
-    axis.y = 0.0f;
-    if (glm::dot(axis, axis) > 1e-6f) {
-        shape.axis = glm::normalize(axis);
-        // Its ends are rounded off by the reach, so the segment stops a half width short.
-        shape.halfLength = std::max(0.0f, 0.5f * lengthMeters - halfWidthMeters);
-    }
-    return shape;
-}
-
 void tighten(float speed, float room, TrafficHold reason, float& limitSpeed, float& limitRoom, TrafficHold& why) {
     if (speed < limitSpeed) {
         limitSpeed = speed;
@@ -131,7 +105,6 @@ void TrafficCar::sanitize() {
     fit(stopMarginMeters, 0.0f, 10.0f, 0.5f);
     fit(playerLengthMeters, 0.5f, 30.0f, 4.5f);
     fit(playerHalfWidthMeters, 0.0f, 5.0f, 1.0f);
-    fit(laneHalfWidthMeters, 0.0f, 5.0f, 1.0f);
     fit(wheelRadiusMeters, 0.0f, 3.0f, 0.33f);
     if (!std::isfinite(distanceMeters)) distanceMeters = 0.0f;
 }
@@ -347,29 +320,33 @@ bool TrafficCar::playerNearRoute(const LaneNetwork& lanes, float fromAhead, floa
     TrafficNetwork* n = network.get();
     Object* player = n->player();
     if (!player) return false;
-    PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
-    glm::vec3 velocity = n->playerVelocity();
-    velocity.y = 0.0f;
+    const Footprint now = Footprint::of(player->transform().position(), player->transform().forward(),
+                                        playerLengthMeters, 2.0f * playerHalfWidthMeters);
+    const glm::vec3 v3 = n->playerVelocity();
+    const glm::vec2 velocity{v3.x, v3.z};
     // A player's car behind this one cannot reach the junction first; foreseen along its way,
     // though, it would seem to drive straight through this car into it.
     const glm::vec3 here = transform().position();
-    glm::vec3 forward = transform().forward();
-    forward.y = 0.0f;
-    if (glm::dot(shape.centre - glm::vec3(here.x, 0.0f, here.z), forward) < 0.5f * lengthMeters) return false;
-    const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
+    const glm::vec2 forward{transform().forward().x, transform().forward().z};
+    if (glm::dot(now.centre - glm::vec2(here.x, here.z), forward) < 0.5f * lengthMeters) return false;
+    const float reach = std::hypot(0.5f * lengthMeters, 0.5f * widthMeters) + std::hypot(now.halfLength, now.halfWidth);
     const float foresight = glm::length(velocity) * kJunctionForesightSeconds;
     const glm::vec3 middle = pathPoint(lanes, 0.5f * (fromAhead + toAhead)).position;
-    if (glm::distance(glm::vec2(shape.centre.x, shape.centre.z), glm::vec2(middle.x, middle.z)) >
-        0.5f * (toAhead - fromAhead) + reach + foresight + shape.halfLength)
+    if (glm::distance(now.centre, glm::vec2(middle.x, middle.z)) > 0.5f * (toAhead - fromAhead) + reach + foresight)
         return false;
     const bool moving = glm::length(velocity) > 0.5f;
-    const glm::vec3 start = shape.centre;
-    for (float ahead = fromAhead; ahead <= toAhead + 1e-3f; ahead += kPlayerSampleMeters) {
-        glm::vec3 p = pathPoint(lanes, ahead).position;
-        p.y = 0.0f;
+    // This car posed along the stretch, its body from the junction's edge to the stretch's end,
+    // against the player's car now and where it will be: the same rectangles as when it follows
+    // the player's car, so it never enters a junction only to stop in it for that car.
+    const float axle = 0.3f * lengthMeters;
+    for (float ahead = fromAhead; ahead <= toAhead - 0.5f * lengthMeters + 1e-3f; ahead += kPlayerSampleMeters) {
+        const glm::vec3 centre = pathPoint(lanes, ahead).position;
+        const Footprint mine = Footprint::of(centre, pathPoint(lanes, ahead + axle).position - pathPoint(lanes, ahead - axle).position,
+                                             lengthMeters, widthMeters);
         for (float t = 0.0f; t <= kJunctionForesightSeconds + 1e-3f; t += kForesightStepSeconds) {
-            shape.centre = start + velocity * t;
-            if (glm::distance(p, shape.nearestTo(p)) <= reach) return true;
+            Footprint then = now;
+            then.centre += velocity * t;
+            if (overlaps(mine, then, 0.5f * kOverlapMarginMeters)) return true;
             if (!moving) break;  // standing: one look is enough
         }
     }

@@ -47,7 +47,6 @@ public:
     float stopMarginMeters = 0.5f;     // the front bumper stops this far before a stop line
     float playerLengthMeters = 4.5f;
     float playerHalfWidthMeters = 1.0f;
-    float laneHalfWidthMeters = 1.0f;  // something this close to the lane's centre is in it
     std::vector<Handle<Object>> wheels;  // spun about their local x axis
     float wheelRadiusMeters = 0.33f;
 

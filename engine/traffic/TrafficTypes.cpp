@@ -45,7 +45,6 @@ void registerTrafficTypes(TypeRegistry& types) {
         .field("stopMargin", &TrafficCar::stopMarginMeters)
         .field("playerLength", &TrafficCar::playerLengthMeters)
         .field("playerHalfWidth", &TrafficCar::playerHalfWidthMeters)
-        .field("laneHalfWidth", &TrafficCar::laneHalfWidthMeters)
         .field("wheels", &TrafficCar::wheels)
         .field("wheelRadius", &TrafficCar::wheelRadiusMeters);
     types.component<TrafficSpawner>("TrafficSpawner")

@@ -200,8 +200,9 @@ TEST_F(TwoWayCrossingTest, ACarWaitsAtTheEdgeWhileACrossingCarHasTheTurnAndIsNot
     for (int i = 0; i < 500; ++i) {
         runtime->frame(kStep);
         // Until the west car is past the crossing at x = 0 at least.
-        if (w.lane != 7 && w.transform().position().x < 0.0f)
+        if (w.lane != 7 && w.transform().position().x < 0.0f) {
             EXPECT_GT(frontToEdge(s), 0.0f) << "it kept out while the west car had the crossing";
+        }
         waited = waited || (s.hold() == TrafficHold::Junction && s.speedMps() < 0.1f);
         if (south(behind) && south(s))
             nearestGap = std::min(nearestGap, s.transform().position().z - behind.transform().position().z -
@@ -308,8 +309,12 @@ TEST_F(TrafficTest, TheSpawnerPutsNoCarInAJunctionNorAtItsEdge) {
         const TrafficCar* car = handle.get();
         ASSERT_NE(car, nullptr);
         EXPECT_FALSE(network.junctions()->isWay(car->lane)) << "on lane " << car->lane;
-        if (lanes.next(car->lane).size() > 1) EXPECT_LT(car->distanceMeters, lanes.length(car->lane) - 12.0f);
-        if (network.junctions()->leavesJunction(car->lane)) EXPECT_GT(car->distanceMeters, 12.0f);
+        if (lanes.next(car->lane).size() > 1) {
+            EXPECT_LT(car->distanceMeters, lanes.length(car->lane) - 12.0f);
+        }
+        if (network.junctions()->leavesJunction(car->lane)) {
+            EXPECT_GT(car->distanceMeters, 12.0f);
+        }
     }
 }
 

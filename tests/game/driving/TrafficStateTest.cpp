@@ -38,8 +38,11 @@ TEST_F(TrafficStateTest, TheStateLineShowsEveryTrafficCarWhereItIsAndWhatItWaits
         const glm::vec3 f = cars[i]->transform().forward();
         EXPECT_NEAR(entry["heading"].get<float>(), std::atan2(f.x, f.z) * 57.29578f, 1e-3f);
         const bool free = cars[i]->hold() == engine::TrafficHold::None || cars[i]->hold() == engine::TrafficHold::SlowerLane;
-        if (free) EXPECT_TRUE(entry["waiting"].is_null());
-        else EXPECT_TRUE(reasons.count(entry["waiting"].get<std::string>())) << entry.dump();
+        if (free) {
+            EXPECT_TRUE(entry["waiting"].is_null());
+        } else {
+            EXPECT_TRUE(reasons.count(entry["waiting"].get<std::string>())) << entry.dump();
+        }
     }
 }
 
