@@ -29,6 +29,10 @@ constexpr float kOverlapMarginMeters = 0.2f;
 // the time a car takes to cross one from a standstill.
 constexpr float kJunctionForesightSeconds = 3.0f;
 constexpr float kForesightStepSeconds = 0.5f;
+// Kept free around both cars when deciding whether to enter a junction, more than when
+// following in it: a car that has gone in on a near thing must not then stop in the way for
+// the same player's car standing a few centimetres nearer than it was.
+constexpr float kJunctionClearanceMeters = 0.3f;
 
 glm::quat headingRotation(const glm::vec3& direction) {
     const float yaw = std::atan2(direction.x, direction.z);
@@ -231,7 +235,12 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
     const float axle = 0.3f * lengthMeters;
     const float reach = std::hypot(0.5f * lengthMeters, 0.5f * widthMeters) + std::hypot(theirs.halfLength, theirs.halfWidth) +
                         kOverlapMarginMeters;
-    float touchAt = -1.0f;
+    const auto touches = [&](float ahead) {
+        const glm::vec3 centre = pathPoint(lanes, ahead).position;
+        const glm::vec3 forward = pathPoint(lanes, ahead + axle).position - pathPoint(lanes, ahead - axle).position;
+        return overlaps(Footprint::of(centre, forward, lengthMeters, widthMeters), theirs, 0.5f * kOverlapMarginMeters);
+    };
+    float touchAt = -1.0f, clearAt = 0.0f;
     for (float ahead = 0.0f; ahead <= lookahead;) {
         const glm::vec3 centre = pathPoint(lanes, ahead).position;
         const float away = glm::distance(glm::vec2(centre.x, centre.z), theirs.centre);
@@ -239,16 +248,23 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
         // the two cars' reach can bring them together.
         if (away > reach + kPlayerSampleMeters) {
             ahead += away - reach;
+            clearAt = ahead;
             continue;
         }
-        const glm::vec3 forward = pathPoint(lanes, ahead + axle).position - pathPoint(lanes, ahead - axle).position;
-        if (overlaps(Footprint::of(centre, forward, lengthMeters, widthMeters), theirs, 0.5f * kOverlapMarginMeters)) {
+        if (touches(ahead)) {
             touchAt = ahead;
             break;
         }
+        clearAt = ahead;
         ahead += 0.5f * kPlayerSampleMeters;
     }
     if (touchAt < 0.0f) return;
+    // Narrowed down between the last clear place and the first touching one, so the gap it
+    // keeps is the gap it means.
+    for (int i = 0; i < 5 && touchAt > 0.0f; ++i) {
+        const float middle = 0.5f * (clearAt + touchAt);
+        (touches(middle) ? touchAt : clearAt) = middle;
+    }
     // Already touching where it stands: a player's car pushing up from behind is not in its way.
     glm::vec2 along{transform().forward().x, transform().forward().z};
     if (touchAt == 0.0f && glm::dot(theirs.centre - ground, along) < 0.0f) return;
@@ -346,7 +362,7 @@ bool TrafficCar::playerNearRoute(const LaneNetwork& lanes, float fromAhead, floa
         for (float t = 0.0f; t <= kJunctionForesightSeconds + 1e-3f; t += kForesightStepSeconds) {
             Footprint then = now;
             then.centre += velocity * t;
-            if (overlaps(mine, then, 0.5f * kOverlapMarginMeters)) return true;
+            if (overlaps(mine, then, kJunctionClearanceMeters)) return true;
             if (!moving) break;  // standing: one look is enough
         }
     }
