@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/traffic/Footprint.h"
 #include "engine/traffic/TrafficCar.h"
 #include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/VehicleController.h"
@@ -29,6 +30,10 @@ constexpr float kPathHalfWidthM = 2.0f;
 constexpr float kTrafficLookaheadM = 30.0f;
 constexpr float kParkingFromM = 12.0f;
 constexpr float kBumperContactM = 3.0f;
+// Our body, seen from above, where it would be a few metres on.
+constexpr float kBodyWidthM = 2.0f;
+constexpr float kBodyLookM = 4.0f;
+constexpr float kBodyClearanceM = 0.15f;
 
 glm::vec2 ground(const glm::vec3& p) { return {p.x, p.z}; }
 
@@ -324,6 +329,24 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
         // A traffic car standing to let us go: waiting for it too would hold both for ever.
         // Only one right in front of our bumper still stops us.
         const bool waitingForUs = other->hold() == engine::TrafficHold::Player && other->speedMps() < 1.0f;
+        // Whatever it waits for, a standing car that our own body would touch within the next
+        // few metres of the route stops us: turning, a car beside the path can be in the way
+        // of a corner of ours.
+        if (other->speedMps() < 0.5f) {
+            const engine::Footprint theirs = other->footprint();
+            for (float d = 0.5f; d <= kBodyLookM; d += 0.5f) {
+                const glm::vec2 p = route_.pointAt(routeDistanceM_ + d);
+                const glm::vec2 dir = route_.directionAt(routeDistanceM_ + d);
+                const engine::Footprint ours = engine::Footprint::of({p.x, 0.0f, p.y}, {dir.x, 0.0f, dir.y},
+                                                                     2.0f * kFrontOfCentreM, kBodyWidthM);
+                if (!engine::overlaps(ours, theirs, kBodyClearanceM)) continue;
+                if (d - 0.5f < stopAheadM) {
+                    stopAheadM = d - 0.5f;
+                    hold_ = Hold::Traffic;
+                }
+                break;
+            }
+        }
         // Now and over the next three seconds: where it will be, and whether that is on our path.
         bool onPathNow = false;
         for (int step = 0; step <= 6; ++step) {
@@ -337,9 +360,11 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
             const bool sameWay = glm::dot(heading, route_.directionAt(s)) > 0.7f;
             // Off our path now, in it ahead of us and going our way soon: it is coming into the
             // street we are turning into, and has the way; give it the way as a crossing car.
+            // Only while we can still stop short of where it will be: already there, stopping
+            // would leave us standing across its way and over the line behind us.
             if (sameWay && !onPathNow && !waitingForUs) {
                 const float before = ahead - 3.5f;
-                if (before < stopAheadM) {
+                if (before > 1.0f && before < stopAheadM) {
                     stopAheadM = before;
                     hold_ = Hold::Crossing;
                 }
