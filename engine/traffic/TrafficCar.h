@@ -45,6 +45,8 @@ public:
     float standstillGapMeters = 2.5f;  // bumper to bumper when stopped behind a car
     float timeGapSeconds = 1.0f;       // extra gap per m/s when moving
     float stopMarginMeters = 0.5f;     // the front bumper stops this far before a stop line
+    // The player's car as traffic sees it: a rectangle this long and twice this wide, a little
+    // larger than any car of the garage.
     float playerLengthMeters = 4.5f;
     float playerHalfWidthMeters = 1.0f;
     std::vector<Handle<Object>> wheels;  // spun about their local x axis
