@@ -45,8 +45,8 @@ public:
     float standstillGapMeters = 2.5f;  // bumper to bumper when stopped behind a car
     float timeGapSeconds = 1.0f;       // extra gap per m/s when moving
     float stopMarginMeters = 0.5f;     // the front bumper stops this far before a stop line
-    // The player's car as traffic sees it: a rectangle this long and twice this wide, a little
-    // larger than any car of the garage.
+    // The player's car as traffic sees it: a rectangle this long and twice this wide (the
+    // garage's cars run from 2.7 to 5.2 m long and up to 2 m wide).
     float playerLengthMeters = 4.5f;
     float playerHalfWidthMeters = 1.0f;
     std::vector<Handle<Object>> wheels;  // spun about their local x axis
