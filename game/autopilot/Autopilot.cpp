@@ -247,6 +247,22 @@ bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
     return true;
 }
 
+float Autopilot::standClearOfLines(float frontM, float beforeM, float conflictAheadM) const {
+    const float carM = 2.0f * kFrontOfCentreM;
+    for (const RouteStopLine& line : stopLines_) {
+        const float lineAheadM = line.distanceM - frontM;
+        // Lines the whole car is past with the sensor's depth to spare, or that lie beyond the
+        // place to stand, do not matter.
+        if (lineAheadM + lights.lineDepthM + carM < beforeM || lineAheadM > beforeM) continue;
+        if (lineAheadM >= 0.0f) return std::min(beforeM, std::max(0.0f, lineAheadM - kStopBeforeLineM));
+        // Already over it: pull forward until the tail has cleared it, if that still stops us
+        // short of the other car's way; otherwise stand where we are.
+        const float clearM = lineAheadM + lights.lineDepthM + carM + 0.3f;
+        return clearM < conflictAheadM - 1.5f ? clearM : beforeM;
+    }
+    return beforeM;
+}
+
 bool Autopilot::nearAnyStopLine() const {
     const InstantiateManager* setUp = InstantiateManager::instance.get();
     const engine::Object* car = setUp ? setUp->car.get() : nullptr;
@@ -394,7 +410,7 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
                 }
             } else if (!sameWay) {
                 // Crossing or coming towards us: give way before the place it will be.
-                const float before = ahead - 3.5f;
+                const float before = standClearOfLines(frontM, ahead - 3.5f, ahead);
                 if (before < stopAheadM) {
                     stopAheadM = before;
                     hold_ = Hold::Crossing;
