@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/traffic/TrafficCar.h"
+#include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/flow/GameMode.h"
@@ -57,6 +58,7 @@ void LevelRunner::input(engine::Runtime& runtime) {
             skiddingFrames_ = 0;
             overlapFrames_ = 0;
             overlapping_ = false;
+            traffic_.reset();
             skidRatio_ = 0.0f;
             startedAt_ = lastTrace_ = runtime.time().time;
             return;
@@ -145,7 +147,14 @@ void LevelRunner::followSkid(engine::Runtime& runtime) {
 }
 
 void LevelRunner::watchTraffic(engine::Runtime& runtime) {
-    const std::vector<engine::TrafficCar*> cars = runtime.findComponents<engine::TrafficCar>();
+    // The roads' own list of the cars driving on them: a search of the scene every frame would
+    // cost more than the watching.
+    if (!traffic_) traffic_ = engine::Handle<engine::TrafficNetwork>(runtime.findComponent<engine::TrafficNetwork>());
+    const engine::TrafficNetwork* network = traffic_.get();
+    if (!network) return;
+    std::vector<const engine::TrafficCar*> cars;
+    for (const engine::Handle<engine::TrafficCar>& handle : network->cars())
+        if (const engine::TrafficCar* car = handle.get(); car && car->isActiveAndEnabled()) cars.push_back(car);
     bool any = false;
     for (std::size_t i = 0; i < cars.size(); ++i) {
         for (std::size_t j = i + 1; j < cars.size(); ++j) {

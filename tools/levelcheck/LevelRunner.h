@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "CheckOptions.h"
+#include "engine/core/Handle.h"
 #include "engine/core/System.h"
 
 namespace engine {
 struct GameAutomation;
+class TrafficNetwork;
 }
 
 namespace levelcheck {
@@ -63,6 +65,7 @@ private:
     int coinsBefore_ = 0;
     int framesInPhase_ = 0;
     int skiddingFrames_ = 0;
+    engine::Handle<engine::TrafficNetwork> traffic_;  // of the level being played
     int overlapFrames_ = 0;
     bool overlapping_ = false;
     float skidRatio_ = 0.0f;
