@@ -24,6 +24,8 @@ struct AppOptions {
     int widthPixels = 1280;
     int heightPixels = 720;
     bool fullscreen = false;
+    std::string caFile;      // PEM certificates trusted besides the system store; empty: none
+    std::string onlineBase;  // replaces scheme, host and port of the online documents; empty: none
 };
 
 }  // namespace engine

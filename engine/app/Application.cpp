@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/traffic/TrafficTypes.h"
 #include "engine/vehicle/VehicleController.h"
@@ -69,6 +70,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     if (options_.headless) audio.device.backend = AudioBackend::Null;
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
     registerAudioTypes(runtime_->types());
+    // Downloads move on at the start of every frame; no frame waits for them.
+    runtime_->addSystem(std::make_unique<HttpClient>(log_, HttpClientDef{options_.caFile, options_.onlineBase}));
     openGraphics();
 }
 
