@@ -82,6 +82,7 @@ std::string documentAddress(Network network, const SilentPort& silent) {
 
 struct Game {
     std::filesystem::path dataDirectory;
+    engine::DataDirectory dataFolder{};
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
     engine::NullRenderer renderer;
@@ -107,7 +108,8 @@ struct Game {
         config.contentDir = PARKLINE_CONTENT_DIR;
         runtime = std::make_unique<engine::Runtime>(config, log);
         runtime->provide(store.get());
-        runtime->provide(&dataDirectory);
+        dataFolder.path = dataDirectory;
+        runtime->provide(&dataFolder);
         runtime->addSystem(std::make_unique<engine::Input>());
         runtime->addSystem(std::make_unique<engine::UiSystem>()).setScreenSize({1280.0f, 720.0f});
         engine::registerUiTypes(runtime->types());

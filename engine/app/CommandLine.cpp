@@ -68,7 +68,7 @@ std::string apply(const OptionDef& option, std::string_view value, AppOptions& o
     switch (option.kind) {
         case Kind::Flag:
             if (name == "--headless") options.headless = true;
-            else if (name == "--fullscreen") options.fullscreen = true;
+            else if (name == "--fullscreen") options.fullscreen = options.fullscreenGiven = true;
             return {};
         case Kind::Text:
             if (value.empty()) return std::string(name) + " needs a non-empty " + std::string(option.valueName);
@@ -91,6 +91,7 @@ std::string apply(const OptionDef& option, std::string_view value, AppOptions& o
                 return std::string(name) + " needs a size from 1 to " + std::to_string(kMaxWindowPixels) +
                        " pixels, not " + quoted(value);
             (name == "--width" ? options.widthPixels : options.heightPixels) = int(number);
+            options.sizeGiven = true;
             return {};
         }
         case Kind::Level:

@@ -40,9 +40,8 @@ struct CancelOnExit {
 HttpClient::HttpClient(Log& log, HttpClientDef def)
     : log_(log), def_(std::move(def)), trust_(std::make_unique<net_detail::TlsTrust>()) {
     if (!def_.extraCaFile.empty()) {
-        std::string error;
-        if (!trust_->loadExtra(def_.extraCaFile, error)) {
-            log_.error("http: no extra trusted certificate: " + net_detail::printable(error) +
+        if (Result<> loaded = trust_->loadExtra(def_.extraCaFile); !loaded) {
+            log_.error("http: no extra trusted certificate: " + net_detail::printable(loaded.error()) +
                        "; only the system store is trusted");
         }
     }

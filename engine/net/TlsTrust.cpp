@@ -20,26 +20,17 @@ TlsTrust::~TlsTrust() {
     for (X509* certificate : extra_) X509_free(certificate);
 }
 
-bool TlsTrust::loadExtra(const std::string& file, std::string& error) {
-    IoResult<std::string> text = readTextFile(file, kMaxFileBytes);
-    if (!text) {
-        error = text.error();
-        return false;
-    }
+Result<> TlsTrust::loadExtra(const std::string& file) {
+    Result<std::string> text = readTextFile(file, kMaxFileBytes);
+    if (!text) return fail(text.error());
     BIO* bio = BIO_new_mem_buf(text.value().data(), static_cast<int>(text.value().size()));
-    if (!bio) {
-        error = "out of memory";
-        return false;
-    }
+    if (!bio) return fail("out of memory");
     while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) extra_.push_back(certificate);
     BIO_free(bio);
     // The loop ends on the error "no start line" at the end of the text; it is not a fault.
     ERR_clear_error();
-    if (extra_.empty()) {
-        error = "no PEM certificate in " + file;
-        return false;
-    }
-    return true;
+    if (extra_.empty()) return fail("no PEM certificate in " + file);
+    return {};
 }
 
 void TlsTrust::chooseSystemStore() {

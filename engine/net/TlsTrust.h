@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 typedef struct x509_st X509;
 
 namespace engine::net_detail {
@@ -19,9 +21,9 @@ public:
     TlsTrust(const TlsTrust&) = delete;
     TlsTrust& operator=(const TlsTrust&) = delete;
 
-    // Every certificate of the PEM file; false (with `error` set) when it holds none or cannot
-    // be read, and then nothing more is trusted.
-    bool loadExtra(const std::string& file, std::string& error);
+    // Every certificate of the PEM file; fails when it holds none or cannot be read, and then
+    // nothing more is trusted.
+    Result<> loadExtra(const std::string& file);
     bool hasExtra() const { return !extra_.empty(); }
 
     // Decides how the system store is read; needs libcurl initialised. Reading the whole system

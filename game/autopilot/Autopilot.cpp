@@ -16,9 +16,9 @@
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
-#include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/rules/GameManager.h"
+#include "game/shared/GameMode.h"
 
 namespace game {
 

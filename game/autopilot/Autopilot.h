@@ -29,7 +29,7 @@ namespace game {
 // signals while a turn prompt shows, and parks in the career bay or drives through every
 // checkpoint. In Drift it drives circles on the open lot.
 //
-// Made in the driving scene by the automation hook once the level is built; it lives until
+// Made in the driving scene by AutopilotDriver once the level is built; it lives until
 // the scene unloads. Deterministic: it reads only the scene and game time.
 class Autopilot : public engine::Component {
 public:

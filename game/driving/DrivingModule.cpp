@@ -11,6 +11,7 @@
 #include "game/driving/CompleteAnimation.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
+#include "game/driving/ScoreKeeper.h"
 #include "game/driving/Steering.h"
 #include "game/driving/TextAnim.h"
 #include "game/driving/TiltControl.h"
@@ -19,7 +20,6 @@
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
 #include "game/driving/WheelVisuals.h"
-#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -87,20 +87,20 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     CompleteAnimation::Register(types);
     TextAnim::Register(types);
     VehicleCameraController::Register(types);
-    runtime.state().add("car", carState);
-    runtime.state().add("traffic", [&runtime] { return trafficState(runtime); });
-    runtime.state().add("cameraView", [&runtime]() -> nlohmann::ordered_json {
+    runtime.automation().addField("car", carState);
+    runtime.automation().addField("traffic", [&runtime] { return trafficState(runtime); });
+    runtime.automation().addField("cameraView", [&runtime]() -> nlohmann::ordered_json {
         const auto* camera = runtime.findComponent<VehicleCameraController>();
         if (!camera) return nullptr;
         return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
                 {"index", static_cast<int>(camera->mode)}};
     });
-    runtime.state().add("driftPoint", []() -> nlohmann::ordered_json {
-        const GameManager* referee = GameManager::instance.get();
-        return referee ? nlohmann::ordered_json(referee->driftPoint) : nlohmann::ordered_json(nullptr);
+    runtime.automation().addField("driftPoint", [&runtime]() -> nlohmann::ordered_json {
+        const ScoreKeeper* referee = ScoreKeeper::Of(runtime);
+        return referee ? nlohmann::ordered_json(referee->DriftPoints()) : nlohmann::ordered_json(nullptr);
     });
-    runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
-    runtime.state().add("pedals", [] {
+    runtime.automation().addField("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
+    runtime.automation().addField("pedals", [] {
         return nlohmann::ordered_json{{"gas", VehicleStandardInput::gas},
                                       {"gasBack", VehicleStandardInput::gasBack},
                                       {"brake", VehicleStandardInput::brake},

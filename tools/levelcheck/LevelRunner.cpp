@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/AppControl.h"
-#include "engine/app/GameAutomation.h"
+#include "engine/core/AppControl.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -13,9 +12,10 @@
 #include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/flow/GameMode.h"
+#include "game/autopilot/AutopilotDriver.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 
 namespace levelcheck {
 
@@ -23,11 +23,11 @@ namespace {
 constexpr int kDrivingScene = 1;
 }  // namespace
 
-LevelRunner::LevelRunner(std::vector<LevelJob> jobs, engine::GameAutomation& automation, double timeoutSeconds,
+LevelRunner::LevelRunner(std::vector<LevelJob> jobs, game::AutopilotDriver& autopilot, double timeoutSeconds,
                          bool trace, std::uint64_t seed, std::function<void(const LevelResult&)> onResult)
     : jobs_(std::move(jobs)),
       seed_(seed),
-      automation_(automation),
+      autopilot_(autopilot),
       timeoutSeconds_(timeoutSeconds),
       trace_(trace),
       onResult_(std::move(onResult)) {}
@@ -47,10 +47,9 @@ void LevelRunner::input(engine::Runtime& runtime) {
             }
             // Let the scene's components start before the autopilot looks at them.
             if (framesInPhase_ < 3) return;
-            engine::HostResult started =
-                automation_.startAutopilot ? automation_.startAutopilot() : engine::HostResult::failure("no autopilot");
-            if (!started.ok()) {
-                record(runtime, false, started.error);
+            engine::Result<> started = autopilot_.Start();
+            if (!started) {
+                record(runtime, false, started.error());
                 return;
             }
             phase_ = Phase::Driving;
@@ -67,13 +66,13 @@ void LevelRunner::input(engine::Runtime& runtime) {
             if (trace_) traceCar(runtime);
             followSkid(runtime);
             watchTraffic(runtime);
-            const engine::AutopilotStatus status = automation_.autopilotStatus();
-            if (status.progress == engine::AutopilotProgress::Finished) {
+            const game::AutopilotDriver::Status status = autopilot_.Follow();
+            if (status.progress == game::Autopilot::Progress::Finished) {
                 record(runtime, true, status.message);
-            } else if (status.progress == engine::AutopilotProgress::Failed) {
+            } else if (status.progress == game::Autopilot::Progress::Failed) {
                 record(runtime, false, status.message);
             } else if (runtime.time().time - startedAt_ > timeoutSeconds_) {
-                if (automation_.stopAutopilot) automation_.stopAutopilot();
+                autopilot_.Stop();
                 record(runtime, false, "timeout");
             }
             return;
@@ -126,7 +125,7 @@ void LevelRunner::record(engine::Runtime& runtime, bool success, std::string rea
         result.skiddingShare = static_cast<double>(skiddingFrames_) / framesInPhase_;
     result.trafficOverlapFrames = phase_ == Phase::Driving ? overlapFrames_ : 0;
     if (onResult_) onResult_(result);
-    if (automation_.stopAutopilot) automation_.stopAutopilot();
+    autopilot_.Stop();
     startNext(runtime);
 }
 
@@ -187,7 +186,7 @@ void LevelRunner::traceCar(engine::Runtime& runtime) {
     const engine::VehicleController* controller = setUp ? setUp->currentCar.get() : nullptr;
     if (!car || !controller) return;
     const glm::vec3 p = car->transform().position();
-    const nlohmann::ordered_json state = runtime.state().snapshot();
+    const nlohmann::ordered_json state = runtime.automation().state();
     const nlohmann::ordered_json autopilot = state.contains("autopilot") ? state["autopilot"] : nlohmann::ordered_json();
     const glm::vec3 f = car->transform().forward();
     float nearestTrafficM = -1.0f;

@@ -10,8 +10,11 @@
 #include "engine/core/System.h"
 
 namespace engine {
-struct GameAutomation;
 class TrafficNetwork;
+}
+
+namespace game {
+class AutopilotDriver;
 }
 
 namespace levelcheck {
@@ -34,7 +37,7 @@ struct LevelResult {
 // After the last one it asks the application to quit.
 class LevelRunner : public engine::System {
 public:
-    LevelRunner(std::vector<LevelJob> jobs, engine::GameAutomation& automation, double timeoutSeconds, bool trace,
+    LevelRunner(std::vector<LevelJob> jobs, game::AutopilotDriver& autopilot, double timeoutSeconds, bool trace,
                 std::uint64_t seed, std::function<void(const LevelResult&)> onResult);
 
     void input(engine::Runtime& runtime) override;
@@ -53,7 +56,7 @@ private:
 
     std::vector<LevelJob> jobs_;
     std::uint64_t seed_;
-    engine::GameAutomation& automation_;
+    game::AutopilotDriver& autopilot_;
     double timeoutSeconds_;
     bool trace_;
     std::function<void(const LevelResult&)> onResult_;

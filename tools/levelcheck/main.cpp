@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
 #include "game/GameSetup.h"
+#include "game/autopilot/AutopilotDriver.h"
 #include "game/flow/CheckpointData.h"
 #include "game/flow/LevelData.h"
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         std::printf("levelcheck: %zu levels (%d career, %d checkpoint in the content)\n", jobs.size(), careerCount,
                     checkpointCount);
         runtime.addSystem(std::make_unique<levelcheck::LevelRunner>(
-            std::move(jobs), application.gameAutomation(), options.timeoutSeconds, options.trace, options.seed,
+            std::move(jobs), *runtime.service<game::AutopilotDriver>(), options.timeoutSeconds, options.trace, options.seed,
             [&results](const levelcheck::LevelResult& r) {
                 results.push_back(r);
                 std::printf("%s\n", resultLine(r).c_str());

@@ -38,10 +38,9 @@ std::vector<LevelFile> generateLevels(const std::filesystem::path& contentDir, s
     for (int carIndex : levelCarModels()) {
         char path[32];
         std::snprintf(path, sizeof path, "cars/Car%02d.json", carIndex);
-        std::string error;
-        const auto car = engine::readJsonFile(contentDir / path, error);
+        const auto car = engine::readJsonFile(contentDir / path);
         if (!car) {
-            problems.push_back(error);
+            problems.push_back(car.error());
             return files;
         }
         const int index = static_cast<int>(cars.size());
@@ -57,10 +56,9 @@ std::vector<LevelFile> generateLevels(const std::filesystem::path& contentDir, s
     for (int carIndex : trafficCarModels()) {
         char path[32];
         std::snprintf(path, sizeof path, "cars/Car%02d.json", carIndex);
-        std::string error;
-        const auto car = engine::readJsonFile(contentDir / path, error);
+        const auto car = engine::readJsonFile(contentDir / path);
         if (!car) {
-            problems.push_back(error);
+            problems.push_back(car.error());
             return files;
         }
         const LevelCarModel model = levelCarModel(carIndex, *car);

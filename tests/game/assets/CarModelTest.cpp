@@ -141,10 +141,9 @@ TEST_F(CarModelTest, EveryCarSettlesWithItsTyresOnTheGroundAndItsBodyAtRideHeigh
     ground.addComponent<engine::Collider>().size = {400.0f, 1.0f, 400.0f};
     for (int i = 0; i < kCarCount; ++i) {
         SCOPED_TRACE(carTemplatePath(i));
-        std::string error;
-        auto source = runtime->assets().loadTemplate(carTemplatePath(i), error);
-        ASSERT_TRUE(source) << error;
-        engine::Object* car = runtime->instantiate(*source, glm::vec3(float(i) * 8.0f, 1.0f, 0.0f), glm::quat(1, 0, 0, 0));
+        auto source = runtime->assets().loadTemplate(carTemplatePath(i));
+        ASSERT_TRUE(source) << source.error();
+        engine::Object* car = runtime->instantiate(**source, glm::vec3(float(i) * 8.0f, 1.0f, 0.0f), glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(car);
         auto* controller = car->getComponent<engine::VehicleController>();
         ASSERT_TRUE(controller && controller->vehicle());

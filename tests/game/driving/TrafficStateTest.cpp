@@ -25,7 +25,7 @@ TEST_F(TrafficStateTest, TheStateLineShowsEveryTrafficCarWhereItIsAndWhatItWaits
     runSeconds(3.0);
     const auto cars = runtime->findComponents<engine::TrafficCar>();
     ASSERT_GT(cars.size(), 0u);
-    const Json traffic = runtime->state().snapshot()["traffic"];
+    const Json traffic = runtime->automation().state()["traffic"];
     ASSERT_TRUE(traffic.is_array());
     ASSERT_EQ(traffic.size(), cars.size());
     const std::set<std::string> reasons{"junction", "light", "player", "car", "laneEnd"};
@@ -48,7 +48,7 @@ TEST_F(TrafficStateTest, TheStateLineShowsEveryTrafficCarWhereItIsAndWhatItWaits
 
 TEST_F(TrafficStateTest, TheMenuHasNoTrafficField) {
     startMenu();
-    EXPECT_FALSE(runtime->state().snapshot().contains("traffic"));
+    EXPECT_FALSE(runtime->automation().state().contains("traffic"));
 }
 
 }  // namespace

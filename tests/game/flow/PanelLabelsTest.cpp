@@ -79,7 +79,8 @@ std::string describe(const engine::Rect& r) {
 
 // Every panel of a scene (objects tagged "Panel"), shown one at a time, and every text in a
 // button on it, laid out as the UI renderer lays it out: the text itself, not its rectangle,
-// must keep a margin inside its button and stay off the button's other pictures (its icon).
+// must keep a margin inside its button and stay off the button's other pictures (its icon),
+// though not off a badge it sits on.
 class PanelLabelsTest : public DrivingTest {
 protected:
     engine::FontLibrary fonts;
@@ -178,7 +179,7 @@ protected:
         const engine::Rect frame = button.getComponent<engine::RectTransform>()->screenRect();
         const glm::vec4 rim = rimOf(button) * pixelsPerUnit;
         std::vector<const engine::Object*> stack{&button};
-        std::vector<std::pair<std::string, engine::Rect>> pictures;
+        std::vector<std::pair<const engine::Object*, engine::Rect>> pictures;
         std::vector<std::pair<const engine::Text*, const engine::Object*>> texts;
         while (!stack.empty()) {
             const engine::Object* o = stack.back();
@@ -187,7 +188,7 @@ protected:
             const auto* rect = o->getComponent<engine::RectTransform>();
             if (const auto* text = o->getComponent<engine::Text>(); text && rect && !text->text.empty()) texts.push_back({text, o});
             if (const auto* image = o->getComponent<engine::UiImage>(); image && rect && o != &button && image->color.a > 0.0f)
-                pictures.push_back({o->name, rect->screenRect()});
+                pictures.push_back({o, rect->screenRect()});
             for (const auto& child : o->children())
                 if (const engine::Object* c = child.get()) stack.push_back(c);
         }
@@ -202,8 +203,12 @@ protected:
                 problems.push_back(name + " at " + describe(block) + " is not inside its button's visible " +
                                    describe(visible) + " with the margin");
             for (const auto& [picture, at] : pictures) {
+                // A badge the text sits on is meant to hold it; only pictures beside it count.
+                bool under = false;
+                for (const engine::Object* p = object->parent(); p && p != &button; p = p->parent()) under = under || p == picture;
+                if (under || picture == object) continue;
                 const engine::Rect shared = block.intersect(at);
-                if (shared.width() > 0.5f && shared.height() > 0.5f) problems.push_back(name + " runs into " + picture);
+                if (shared.width() > 0.5f && shared.height() > 0.5f) problems.push_back(name + " runs into " + picture->name);
             }
         }
     }
