@@ -10,7 +10,8 @@
 # the carry-over to the current prefix), runs the game headless through save bursts (every mode
 # start writes all 18 records) and sends SIGKILL after a random delay. Trials run
 # PARKLINE_JOBS at a time (default 3); CRASH_TRIALS_SEED repeats a series. Prints one line per
-# failed trial and a summary; exits non-zero when any trial lost or damaged a record.
+# failed trial and a summary; exits non-zero when any trial lost or damaged a record (or the
+# game had ended before its kill, which would prove nothing).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 trials=${1:?usage: scripts/crash-trials.sh N [BUILD_DIR]}
@@ -23,7 +24,8 @@ work=$build/crash-trials.$$
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
-cycles=12
+# One cycle (menu, Free, back) takes about 30 ms headless; 400 outlast the latest kill.
+cycles=400
 {
     for ((c = 0; c < cycles; ++c)); do
         cat <<'EOF'
@@ -74,14 +76,18 @@ trial() {
         "$savetool" write --data-dir "$data" "$id" "${prefix[@]}" < "$dir/expect/$id" 2>> "$dir/log" ||
             { echo "trial $index: seeding $id failed: $(tail -1 "$dir/log")"; return; }
     done
-    # A first save burst takes about 0.15 s of the run; kill anywhere in the first 1.5 s.
-    local delay
-    delay=$(printf '0.%03d' $((RANDOM % 1000)))
-    [ $((RANDOM % 2)) -eq 0 ] && delay="1${delay#0}"
+    # The store opens and the older records are carried over in the first 0.2 s; the bursts
+    # follow without a pause. Kill anywhere from 0.05 s to 2.05 s.
+    local delay ms=$((50 + (RANDOM * 32768 + RANDOM) % 2000))
+    delay=$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))
     "$game" --headless --seed "$index" --data-dir "$data" --script "$work/burst.txt" > /dev/null 2>> "$dir/log" &
     local pid=$!
     sleep "$delay"
-    kill -KILL "$pid" 2> /dev/null
+    if kill -KILL "$pid" 2> /dev/null; then
+        echo killed >> "$work/kills"
+    else
+        echo "trial $index: the game had ended before the kill at $delay s: $(tail -1 "$dir/log")"
+    fi
     wait "$pid" 2> /dev/null
 
     check_records "$index" "$dir" "$data" "after the kill at $delay s" || return
@@ -114,6 +120,7 @@ check_records() { # index dir data when
 
 failures="$work/failures"
 : > "$failures"
+: > "$work/kills"
 running=0
 for ((t = 0; t < trials; ++t)); do
     trial "$t" >> "$failures" &
@@ -126,5 +133,6 @@ done
 wait
 lost=$(grep -c . "$failures")
 cat "$failures"
-echo "crash trials: $trials trials (seed $seed), $((trials - lost)) kept every record, $lost lost or damaged one"
+echo "crash trials: $trials trials (seed $seed), $(grep -c . "$work/kills") killed while saving," \
+    "$((trials - lost)) kept every record, $lost failed"
 [ "$lost" -eq 0 ]
