@@ -44,6 +44,7 @@ void Garage::Register(engine::TypeRegistry& types) {
         .field("rimPriceText", &Garage::rimPriceText)
         .field("colorPriceText", &Garage::colorPriceText)
         .field("carValueTexts", &Garage::carValueTexts)
+        .field("upgradePriceTexts", &Garage::upgradePriceTexts)
         .field("showroomCamera", &Garage::showroomCamera)
         .property<int>("PlayerCoin", [](const Garage& g) { return g.PlayerCoin(); },
                        [](Garage& g, const int& coins) { g.PlayerCoin(coins); })

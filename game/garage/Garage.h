@@ -78,6 +78,8 @@ public:
     engine::Handle<engine::Text> colorPriceText;
     // Beside each feature bar, its value in whole points (engine, brake, handling).
     std::vector<engine::Handle<engine::Text>> carValueTexts;
+    // The upgrade buttons' price labels (engine, brake, handling): the price, or "bought".
+    std::vector<engine::Handle<engine::Text>> upgradePriceTexts;
     engine::Handle<ShowroomCamera> showroomCamera;
 
     static void Register(engine::TypeRegistry& types);

@@ -190,6 +190,10 @@ void Garage::BoughtUpgrade(const Purchase& purchase) {
         if (ui && purchase.car == carIndex && std::size_t(purchase.item) < ui->upgradeIconImgs.size()) {
             if (engine::UiImage* icon = ui->upgradeIconImgs[std::size_t(purchase.item)].get())
                 icon->color = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
+            if (std::size_t(purchase.item) < upgradePriceTexts.size()) {
+                if (engine::Text* price = upgradePriceTexts[std::size_t(purchase.item)].get())
+                    price->text = StringExtension::Translate(runtime(), "bought");
+            }
         }
     }
     ShowCurrentCarValues(carIndex);

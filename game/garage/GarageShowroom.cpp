@@ -198,6 +198,10 @@ void Garage::showUpgradeIcons() {
     for (std::size_t i = 0; i < 3 && i < ui->upgradeIconImgs.size(); ++i) {
         if (engine::UiImage* icon = ui->upgradeIconImgs[i].get()) icon->color = bought[i] ? kUpgradeBought : kUpgradeOpen;
     }
+    for (std::size_t i = 0; i < 3 && i < upgradePriceTexts.size(); ++i) {
+        if (engine::Text* price = upgradePriceTexts[i].get())
+            price->text = bought[i] ? StringExtension::Translate(runtime(), "bought") : std::to_string(kUpgradePrices[i]);
+    }
 }
 
 void Garage::showOwnership() {
