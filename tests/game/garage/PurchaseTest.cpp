@@ -52,7 +52,7 @@ TEST_F(PurchaseTest, EachKindIsBoughtForItsPriceExactlyAndRefusedOneCoinShort) {
         {"car 1", 2500,
          [](PurchaseTest& t) {
              t.garageButton("NextCar");
-             t.garageButton("BuyCar");
+             t.garageButton("BuyCar/Button");
          },
          [](PurchaseTest& t) { return t.garage().CheckIfOwnedCar(1) && t.garage().ownedCarIndex == 1; }},
     };
@@ -133,7 +133,7 @@ TEST_F(PurchaseTest, ABoughtCarIsDrivenAtOnceWithItsTabsInPlaceOfTheBuyButton) {
     for (int i = 0; i < 5; ++i) garageButton("NextCar");  // position 5: car 11
     ASSERT_EQ(garage().carIndex, 11);
     EXPECT_TRUE(shown(ui().buyCarObject));
-    garageButton("BuyCar");
+    garageButton("BuyCar/Button");
     EXPECT_EQ(question(), "Do you want to buy this for 60000 coins?");
     confirm();
     EXPECT_EQ(garage().ownedCarIndex, 11);
@@ -205,14 +205,14 @@ TEST_F(PurchaseTest, TheStoreOfferLeadsIntoTheStoreOrCloses) {
     startMenu();
     openGarage();
     garageButton("NextCar");
-    garageButton("BuyCar");
+    garageButton("BuyCar/Button");
     confirm();
     ASSERT_TRUE(offeringStore());
     click("Canvas/GoToStorePopUp/Box/Close");
     EXPECT_FALSE(offeringStore());
     EXPECT_FALSE(MainMenu::instance->isInStore);
 
-    garageButton("BuyCar");
+    garageButton("BuyCar/Button");
     confirm();
     click("Canvas/GoToStorePopUp/Box/Store");
     EXPECT_FALSE(offeringStore());
