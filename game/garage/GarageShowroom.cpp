@@ -286,8 +286,11 @@ void Garage::SelectColor(int a) {
     if (carData && carIndex >= 0 && std::size_t(carIndex) < carData->carFeatures.size())
         paint = carData->carFeatures[std::size_t(carIndex)].carMaterial.get();
     // Painted even when not owned: a preview, until the next refresh paints the fitted colour.
-    static const std::vector<engine::Handle<engine::RectTransform>> noMarkers;
-    Utilities::SelectColor(a, paint, ui ? ui->garageTopButtons : noMarkers);
+    if (ui) {
+        Utilities::SelectColor(a, paint, ui->garageTopButtons);
+    } else {
+        Utilities::SelectColor(a, paint, {});
+    }
     if (CheckIfOwnedColor(carIndex, a)) {
         if (ui) setActive(ui->buyColorObject, false);
         if (CarDataSlots* record = slot(carIndex)) record->colorIndex = std::uint8_t(a);
