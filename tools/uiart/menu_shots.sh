@@ -91,8 +91,9 @@ reach() {
                 paint) tab=ColorsTab pick='Colors/Color4' ;;
                 upgrades) tab=UpgradesTab ;;
             esac
-            printf 'click Canvas/Panels/Main/Garage\nwait 50\nclick Canvas/Panels/Garage/TopButtons/%s\nwait 30\n' $tab
-            [ -n "$pick" ] && printf 'click Canvas/Panels/Garage/%s\n' "$pick"
+            printf 'click Canvas/Panels/Main/Garage\nwait 40\nclick Canvas/Panels/Garage/TopButtons/%s\nwait 30\n' $tab
+            # A pick slides the marker over it in 0.4 s.
+            [ -n "$pick" ] && printf 'click Canvas/Panels/Garage/%s\nwait 30\n' "$pick"
             echo "wait 20" ;;
         buycar) printf 'click Canvas/Panels/Main/Garage\nwait 50\nclick Canvas/Panels/Garage/NextCar\nwait 50\n' ;;
         buyquestion) printf 'click Canvas/Panels/Main/Garage\nwait 50\nclick Canvas/Panels/Garage/NextCar\nwait 30\nclick Canvas/Panels/Garage/BuyCar/Button\nwait 20\n' ;;
