@@ -182,6 +182,43 @@ TEST_F(SettingsStoreTest, ADamagedStoreKeepsEveryRowItCanRead) {
     EXPECT_TRUE(store->isPersistent());
 }
 
+// Bytes flipped where SQLite keeps nothing (the unused middle of a page) leave a database its
+// own integrity check accepts: it is the player's store, used as it is, with no line and
+// nothing moved aside.
+TEST_F(SettingsStoreTest, FlippedBytesTheIntegrityCheckAcceptsKeepTheStore) {
+    {
+        auto store = open();
+        for (int i = 0; i < 18; ++i) store->setString("Y2Fy" + std::to_string(i), std::string(120, char('a' + i)));
+        store->setInt("coins", 500);
+    }
+    std::filesystem::remove(file().string() + "-wal");
+    std::filesystem::remove(file().string() + "-shm");
+    // Page 2 is the table's only page: a leaf whose header gives the cell count and where the
+    // cells begin; between the cell pointers and the cells lies space nothing reads.
+    std::fstream bytes(file(), std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[8] = {};
+    bytes.seekg(4096);
+    bytes.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(header[0] == 0x0A || header[0] == 0x0D) << int(header[0]);
+    const int cells = header[3] << 8 | header[4];
+    const int contentStart = header[5] << 8 | header[6];
+    const int unusedStart = 8 + 2 * cells;
+    ASSERT_EQ(cells, 19);
+    ASSERT_GE(contentStart - unusedStart, 64);
+    bytes.seekp(4096 + (unusedStart + contentStart) / 2);
+    for (int i = 0; i < 8; ++i) bytes.put(char(0xA5 ^ i));
+    bytes.close();
+
+    auto store = open();
+    EXPECT_TRUE(logs.warnings.empty()) << logs.warnings[0];
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->keysWithPrefix("Y2Fy").size(), 18u);
+    EXPECT_EQ(store->getString("Y2Fy17"), std::string(120, char('a' + 17)));
+    EXPECT_EQ(store->getInt("coins"), 500);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("settings.db.damaged-")) << entry.path();
+}
+
 // A value too large to read counts as absent, with one line however often it is asked for,
 // and can still be moved aside whole.
 TEST_F(SettingsStoreTest, AValueTooLargeToReadIsSaidOnceAndCanBeMovedAside) {
