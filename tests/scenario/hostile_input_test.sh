@@ -153,6 +153,10 @@ start=$(date +%s%N)
 check "an oversize scene stops the game" 1 $?
 check "at once" 1 $(( ($(date +%s%N) - start) < 3000000000 ))
 has "saying why" "$work/err" "a data file may hold"
+"$contentcheck" --content-dir "$damaged" > "$work/out" 2> "$work/err"
+check "contentcheck fails on an oversize scene" 1 $?
+has "naming it and its size" "$work/out" "scenes/menu.json: does not load: $damaged/scenes/menu.json: 52000013 bytes, more than"
+has "against the bound" "$work/out" "a data file may hold"
 rm -f "$damaged/scenes/menu.json"
 
 exit $((failures > 0))
