@@ -132,7 +132,7 @@ TEST_F(CareerRulesTest, TheFailureReasonFollowsCrashThenRedLightThenRoad) {
         EXPECT_EQ(record->playerCoin, 70);
         EXPECT_FALSE(saved->hasGameData()) << "a failure writes nothing";
         EXPECT_EQ(ADManager::currentAD, ADName::GameCompleteAD);
-        EXPECT_TRUE(logged("advert requested: GameCompleteAD"));
+        EXPECT_TRUE(logged("ShowAD:GameCompleteAD"));
         RoadCheck::outOfRoad = false;
         lines.clear();
         ADManager::BeginRun();

@@ -1,0 +1,69 @@
+#!/bin/bash
+# The pictures of the desktop advert host's cards (content/adverts/pictures/), taken from the game
+# itself with its on-screen controls and menus hidden:
+#   tools/uiart/advert_pictures.sh [build folder] [output folder]
+# (defaults: build, content/adverts/pictures). Needs python3.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+out=${2:-$root/content/adverts/pictures}
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A content folder whose scenes show no interface: the driving scene's controls and panels,
+# or the whole menu canvas when HIDE_MENU is 1.
+variant() {
+    local dir=$work/content-$1
+    mkdir -p "$dir/scenes"
+    for entry in "$root"/content/*; do [ "$(basename "$entry")" = scenes ] || ln -s "$entry" "$dir/"; done
+    python3 - "$root/content/scenes" "$dir/scenes" "$1" <<'PY'
+import json, os, sys
+src, dst, hideMenu = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
+for name in os.listdir(src):
+    if name not in ('driving.json', 'menu.json'):
+        os.symlink(os.path.join(src, name), os.path.join(dst, name))
+        continue
+    scene = json.load(open(os.path.join(src, name), encoding='utf-8'))
+    for o in scene['objects']:
+        if name == 'driving.json' and o.get('name') in ('Controls', 'Panels'): o['active'] = False
+        if name == 'menu.json' and hideMenu and o.get('name') == 'Canvas': o['active'] = False
+    json.dump(scene, open(os.path.join(dst, name), 'w', encoding='utf-8'), indent=1, ensure_ascii=False)
+PY
+    echo "$dir"
+}
+
+shoot() {  # NAME CONTENT SCRIPT
+    local dir=$work/run-$1
+    mkdir -p "$dir/data"
+    printf '%s\nscreenshot %s\nquit\n' "$3" "$out/$1.jpg" > "$dir/script.txt"
+    if ! "$build/game" --headless --seed 7 --data-dir "$dir/data" --content-dir "$2" --width 960 --height 480 \
+        --script "$dir/script.txt" > "$dir/log.txt" 2>&1; then
+        echo "advert_pictures: $1 failed:" >&2
+        tail -3 "$dir/log.txt" >&2
+        return 1
+    fi
+}
+
+driving=$(variant 0)
+showroom=$(variant 1)
+start='wait 2
+click Canvas/Panels/Main/Play
+wait 40'
+shoot drift "$driving" "$start
+click Canvas/Panels/Play/Modes/Drift
+until scene == 1 timeout 5s
+key Up down
+wait 3s
+key Left down
+key Space down
+wait 0.7s"
+shoot career "$driving" "$start
+click Canvas/Panels/Play/Modes/Career
+wait 80
+click Canvas/Panels/Play/CareerList/Levels/Cell
+until scene == 1 timeout 5s
+key Up down
+wait 1.5s"
+shoot garage "$showroom" "wait 120"
+echo "advert_pictures: pictures in $out"
