@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
+#include "game/garage/IAP.h"
 #include "game/garage/SavedRecords.h"
 #include "game/shared/PersistentData.h"
 
@@ -14,6 +15,7 @@ void RegisterGarageModule(engine::Runtime& runtime) {
     SavedRecords::Provide(runtime);
     Garage::Register(runtime.types());
     CarData::Register(runtime.types());
+    IAP::Register(runtime.types());
     runtime.automation().addField("garage", []() -> nlohmann::ordered_json {
         Garage* g = Garage::instance.get();
         if (!g) return nullptr;

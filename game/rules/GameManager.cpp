@@ -14,6 +14,7 @@
 #include "game/rules/RoadCheck.h"
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
+#include "game/shared/CoinMath.h"
 #include "game/shared/GameMode.h"
 #include "game/shared/PersistentData.h"
 #include "game/text/LocalizationService.h"
@@ -22,8 +23,9 @@ namespace game {
 
 namespace {
 
-// Coins and points are 32-bit and wrap like the stored counters do; the sums are formed wide
-// so that a hostile record's huge balance cannot overflow into undefined behaviour.
+// Points and counters are 32-bit and wrap like the stored counters do; the sums are formed wide
+// so that a hostile record's huge value cannot overflow into undefined behaviour. The balance
+// itself never wraps (CoinsAfterGrant).
 std::int32_t wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 std::int32_t tripledIf(bool is3x, std::int64_t points) { return wrap32(is3x ? points * 3 : points); }
@@ -180,8 +182,7 @@ void GameManager::setReason(const std::string& key) {
 }
 
 void GameManager::pay(std::int32_t coins) {
-    if (PersistentData* data = PersistentData::instance.get())
-        data->playerCoin = wrap32(std::int64_t{data->playerCoin} + coins);
+    if (PersistentData* data = PersistentData::instance.get()) data->playerCoin = CoinsAfterGrant(data->playerCoin, coins);
 }
 
 void GameManager::GameOverCareer() {
