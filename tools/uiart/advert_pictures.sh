@@ -11,8 +11,8 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A content folder whose scenes show no interface: the driving scene's controls and panels,
-# or the whole menu canvas when HIDE_MENU is 1.
+# A content folder whose scenes show no controls: the driving scene keeps only its drift
+# counter and countdown; with 1 the menu shows no canvas at all.
 variant() {
     local dir=$work/content-$1
     mkdir -p "$dir/scenes"
@@ -26,7 +26,9 @@ for name in os.listdir(src):
         continue
     scene = json.load(open(os.path.join(src, name), encoding='utf-8'))
     for o in scene['objects']:
-        if name == 'driving.json' and o.get('name') in ('Controls', 'Panels'): o['active'] = False
+        if name == 'driving.json' and o.get('name') == 'Panels': o['active'] = False
+        if name == 'driving.json' and o.get('name') == 'Controls':
+            o['children'] = [c for c in o['children'] if c.get('name') in ('DriftText', 'Timer')]
         if name == 'menu.json' and hideMenu and o.get('name') == 'Canvas': o['active'] = False
     json.dump(scene, open(os.path.join(dst, name), 'w', encoding='utf-8'), indent=1, ensure_ascii=False)
 PY
@@ -54,10 +56,10 @@ shoot drift "$driving" "$start
 click Canvas/Panels/Play/Modes/Drift
 until scene == 1 timeout 5s
 key Up down
-wait 3s
-key Left down
+wait 4s
+key Right down
 key Space down
-wait 0.7s"
+wait 1s"
 shoot career "$driving" "$start
 click Canvas/Panels/Play/Modes/Career
 wait 80
