@@ -54,6 +54,7 @@ void MainMenu::awake() {
         runtime().destroy(object());
     } else {
         instance = this;
+        TakeCharge();
     }
     isInStore = false;
     if (auto* frames = runtime().service<engine::FrameSettings>()) frames->vSyncCount = 0;
@@ -64,6 +65,8 @@ void MainMenu::start() {
     // The automatic advert runs only while driving; coming back to the menu rearms its full period.
     ADManager::Instance(runtime()).AutoAdStop();
 }
+
+void MainMenu::onDestroy() { LetGo(); }
 
 void MainMenu::TurnCamera(float yawDegrees, float seconds) {
     engine::Object* camera = mainCamera.get();
@@ -99,6 +102,7 @@ void MainMenu::OpenPanel(int index) {
 
 void MainMenu::ReturnToMainPanel() {
     TurnCamera(0.0f, kReturnTurnSeconds);
+    if (Garage* garage = Garage::instance.get()) garage->UpdateCurrentCarAtMenu();
     setActive(carsParent, true);
     if (engine::RectTransform* main = panel(kMainPanel)) Utilities::MoveXLinear(*main, 0.0f);
 }
