@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/garage/Garage.h"
-#include "game/shared/CoinMath.h"
 #include "game/shared/SoundManager.h"
 #include "game/shared/UIManager.h"
 #include "game/shared/Utilities.h"
@@ -26,6 +25,8 @@ void IAP::Register(engine::TypeRegistry& types) {
         .operation("MidCoin", &IAP::MidCoin)
         .operation("HighCoin", &IAP::HighCoin)
         .operation("VeryHighCoin", &IAP::VeryHighCoin)
+        .operation("AllCars", &IAP::AllCars)
+        .operation("StarterPack", &IAP::StarterPack)
         .operation("ThreexPack", &IAP::ThreexPack)
         .operation("RemoveAds", &IAP::RemoveAds);
 }
@@ -47,7 +48,7 @@ void IAP::PacksButton() {
 void IAP::CoinOffer(std::int32_t amount) {
     Garage* garage = Garage::instance.get();
     if (!garage) return;
-    garage->PlayerCoin(CoinsAfterGrant(garage->PlayerCoin(), amount));
+    garage->AddCoins(amount);
     ShowPurchased("purchasedCoin", std::to_string(amount));
 }
 
@@ -59,6 +60,20 @@ void IAP::MidCoin() {
         if (IAP* store = runtime->findComponent<IAP>(true)) store->CoinOffer(kMidCoins);
         else runtime->log().warning("store: a video was watched with no store to pay its coins");
     });
+}
+
+void IAP::AllCars() {
+    Garage* garage = Garage::instance.get();
+    if (!garage) return;
+    ShowPurchased("purchasedAllCars");
+    garage->PurchaseAllCars();
+}
+
+void IAP::StarterPack() {
+    Garage* garage = Garage::instance.get();
+    if (!garage) return;
+    ShowPurchased("purchasedStarter");
+    garage->PurchaseStarter();
 }
 
 void IAP::ThreexPack() {

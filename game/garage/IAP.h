@@ -34,6 +34,8 @@ public:
     void MidCoin();
     void HighCoin() { CoinOffer(kHighCoins); }
     void VeryHighCoin() { CoinOffer(kVeryHighCoins); }
+    void AllCars();
+    void StarterPack();
     void ThreexPack();
     void RemoveAds();
 

@@ -120,6 +120,40 @@ TEST_F(StoreTest, TheTripleAndNoAdvertPacksSetTheirFlagsAndSaveThem) {
     EXPECT_EQ(garage().playerCoin, 0);
 }
 
+TEST_F(StoreTest, TheStarterPackOwnsShowsAndSelectsCar11AndPaysEachTime) {
+    openStore(5);
+    click("Canvas/Panels/Store/Pages/PacksButton");
+    seconds(0.6f);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        click("Canvas/Panels/Store/PacksPage/StarterPack");
+        EXPECT_EQ(popUpText(), "Starter pack unlocked: a new car and 100,000 coins!");
+        closePopUp();
+        EXPECT_EQ(garage().playerCoin, 5 + press * 100000);
+        EXPECT_EQ(garage().ownedCarIndex, 11);
+        EXPECT_EQ(garage().carIndex, 11);
+        EXPECT_EQ(stored().ownedCarIndex, 11);
+        EXPECT_TRUE(saved->readCarData(11, {}).isCarUnlocked);
+    }
+    // Taken with the garage hidden, the garage opens on it.
+    click("Canvas/Panels/Store/Back");
+    seconds(0.6f);
+    click("Canvas/Panels/Main/Garage");
+    seconds(1.0f);
+    EXPECT_EQ(garage().carIndex, 11);
+}
+
+TEST_F(StoreTest, TheAllCarsPackOwnsEveryCarAndLeavesTheDrivenOneAlone) {
+    openStore();
+    click("Canvas/Panels/Store/Pages/PacksButton");
+    seconds(0.6f);
+    click("Canvas/Panels/Store/PacksPage/AllCars");
+    EXPECT_EQ(popUpText(), "All cars are now yours!");
+    for (int car = 0; car < 17; ++car) EXPECT_TRUE(saved->readCarData(car, {}).isCarUnlocked) << car;
+    EXPECT_EQ(garage().ownedCarIndex, 0);
+    EXPECT_EQ(garage().playerCoin, 0);
+}
+
 TEST_F(StoreTest, RemovedAdvertsCountFromThePurchaseOnAndTheVideoStillShows) {
     openStore();
     ADManager::ShowAD(*runtime, ADName::ButtonOnClickAD);
