@@ -2,7 +2,7 @@
 # The pictures of the desktop advert host's cards (content/adverts/pictures/), taken from the game
 # itself with its on-screen controls and menus hidden:
 #   tools/uiart/advert_pictures.sh [build folder] [output folder]
-# (defaults: build, content/adverts/pictures). Needs python3.
+# (defaults: build, content/adverts/pictures). Needs python3 and build/savetool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -35,9 +35,28 @@ PY
     echo "$dir"
 }
 
-shoot() {  # NAME CONTENT SCRIPT
+# "[true,false,...]" with entry 0 and entry $1 owned, of eight.
+owned() {
+    local out="" i
+    for i in 0 1 2 3 4 5 6 7; do
+        if [ "$i" = 0 ] || [ "$i" = "$1" ]; then out+="true,"; else out+="false,"; fi
+    done
+    echo "[${out%,}]"
+}
+
+# The player drives CAR in PAINT on RIM (indices from 0): brighter than the first start's white car.
+given() {  # DATA CAR PAINT RIM
+    echo "{\"ownedCarIndex\":$2,\"playerCoin\":0,\"unlockedCheckpoint\":1,\"unlockedCareer\":1,\"isRemovedAds\":false,\"is3x\":false}" |
+        "$build/savetool" write --data-dir "$1" Z2FtZSBkYXRh
+    echo "{\"isCarUnlocked\":true,\"rimIndex\":$4,\"colorIndex\":$3,\"rims\":$(owned "$4"),\"colors\":$(owned "$3")}" |
+        "$build/savetool" write --data-dir "$1" "Y2Fy$2"
+}
+
+shoot() {  # NAME CONTENT CAR PAINT RIM SCRIPT
     local dir=$work/run-$1
     mkdir -p "$dir/data"
+    given "$dir/data" "$3" "$4" "$5"
+    set -- "$1" "$2" "$6"
     printf '%s\nscreenshot %s\nquit\n' "$3" "$out/$1.jpg" > "$dir/script.txt"
     if ! "$build/game" --headless --seed 7 --data-dir "$dir/data" --content-dir "$2" --width 960 --height 480 \
         --script "$dir/script.txt" > "$dir/log.txt" 2>&1; then
@@ -52,20 +71,20 @@ showroom=$(variant 1)
 start='wait 2
 click Canvas/Panels/Main/Play
 wait 40'
-shoot drift "$driving" "$start
+shoot drift "$driving" 16 3 3 "$start
 click Canvas/Panels/Play/Modes/Drift
 until scene == 1 timeout 5s
 key Up down
 wait 4s
 key Right down
 key Space down
-wait 1s"
-shoot career "$driving" "$start
+wait 0.6s"
+shoot career "$driving" 15 2 6 "$start
 click Canvas/Panels/Play/Modes/Career
 wait 80
 click Canvas/Panels/Play/CareerList/Levels/Cell
 until scene == 1 timeout 5s
 key Up down
 wait 1.5s"
-shoot garage "$showroom" "wait 120"
+shoot garage "$showroom" 16 3 3 "wait 120"
 echo "advert_pictures: pictures in $out"
