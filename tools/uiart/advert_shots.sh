@@ -2,8 +2,8 @@
 # Screenshots of the advert host's screens on the desktop, in English and Turkish at 16:9:
 #   tools/uiart/advert_shots.sh [build folder] [output folder]
 # (defaults: build, docs/screenshots/adverts), named SCREEN-LANGUAGE.png: the consent question
-# of the first start, the automatic advert's card while driving, the store's video half-way and
-# the store once it has paid. Needs sqlite3.
+# of the first start, the automatic advert's card while driving, both pages of the store, the
+# store's video half-way and the store once it has paid. Needs sqlite3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -25,6 +25,12 @@ click Canvas/Panels/Play/Modes/Free
 until scene == 1 timeout 5s
 until adverts.calls.1 == \"AutoAD45()\" timeout 31s
 wait 150"
+coins="$answered
+click Canvas/Panels/Main/Store
+wait 40"
+packs="$coins
+click Canvas/Panels/Store/Pages/PacksButton
+wait 40"
 video="$answered
 click Canvas/Panels/Main/Store
 wait 40
@@ -53,6 +59,8 @@ shoot() {  # SCREEN LANGUAGE(0 English, 1 Turkish) SCRIPT
 for language in 0 1; do
     shoot consent $language "$consent"
     shoot card $language "$card"
+    shoot coins $language "$coins"
+    shoot packs $language "$packs"
     shoot video $language "$video"
     shoot paid $language "$paid"
 done
