@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         CareerPay{"ReplayTripled", 3, 2, 100, true, 2, 4, 0, 150, 4},
         CareerPay{"LastLevel", 0, 0, 100, false, 5, 5, 0, 100, 6},
         CareerPay{"LastLevelAgainStillSetsCountPlusOne", 1, 0, 100, false, 5, 9, 0, 10, 6},
-        CareerPay{"BalanceStopsAtTheLargest32BitValue", 0, 0, 100, false, 1, 1, INT_MAX - 10, 100, 2}),
+        CareerPay{"BalanceStopsAtTheLargest32BitValue", 0, 0, 100, false, 1, 1, INT_MAX - 10, 100, 2},
+        // Tripled, 3,000,000,300 would wrap round to a charge of over a billion coins.
+        CareerPay{"AHugeTripledRewardStopsAtTheLargest32BitValue", 100000000, 0, 100, true, 1, 1, 0, INT_MAX, 2}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CareerRulesTest, TheFirstStillFrameInTheBayCompletes) {
