@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr std::size_t kMaxSettingsBytes = 64u << 10;
+constexpr JsonLimits kSettingsLimits{.maxBytes = 64u << 10, .maxDepth = 64, .allowComments = true};
 // Longer than any advert a player would sit through: a mistyped figure must not lock the game.
 constexpr float kLongestVideoSeconds = 60.0f;
 
@@ -54,7 +54,7 @@ Result<DesktopHostSettings::Card> readCard(const std::string& method, const Json
 }  // namespace
 
 Result<DesktopHostSettings> readDesktopHostSettings(const std::filesystem::path& file) {
-    Result<Json> document = readJsonFile(file, kMaxSettingsBytes);
+    Result<Json> document = readJsonFile(file, kSettingsLimits);
     if (!document) return fail(document.error());
     const Json& root = *document;
     const std::string where = file.string() + ": ";
