@@ -2,9 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "game/ads/ADManager.h"
+#include "game/ads/OnlineState.h"
 
 namespace game {
 
-void RegisterAdsModule(engine::Runtime& runtime) { ADManager::Register(runtime.types()); }
+void RegisterAdsModule(engine::Runtime& runtime) {
+    ADManager::Register(runtime.types());
+    RegisterOnlineExtras(runtime);
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
+#include "game/garage/GarageWallet.h"
 #include "game/garage/SavedRecords.h"
 #include "game/shared/PersistentData.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 void RegisterGarageModule(engine::Runtime& runtime) {
     SavedRecords::Provide(runtime);
+    GarageWallet::Provide(runtime);
     Garage::Register(runtime.types());
     CarData::Register(runtime.types());
     runtime.automation().addField("garage", []() -> nlohmann::ordered_json {

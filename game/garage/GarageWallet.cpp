@@ -1,0 +1,38 @@
+#include "game/garage/GarageWallet.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "game/garage/Garage.h"
+
+namespace game {
+
+bool GarageWallet::Ready() const { return Garage::instance.get() != nullptr; }
+
+std::int32_t GarageWallet::Coins() const {
+    Garage* garage = Garage::instance.get();
+    return garage ? garage->PlayerCoin() : 0;
+}
+
+bool GarageWallet::AddCoins(std::int32_t amount) {
+    Garage* garage = Garage::instance.get();
+    if (!garage) return false;
+    const std::int64_t sum = std::int64_t(garage->PlayerCoin()) + std::max<std::int32_t>(amount, 0);
+    garage->PlayerCoin(static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+    return true;
+}
+
+bool GarageWallet::RemovedAds() const {
+    Garage* garage = Garage::instance.get();
+    return garage && garage->removedAds;
+}
+
+void GarageWallet::Provide(engine::Runtime& runtime) {
+    if (PlayerWallet::Of(runtime)) return;
+    GarageWallet& wallet = runtime.addSystem(std::make_unique<GarageWallet>());
+    runtime.provide<PlayerWallet>(&wallet);
+}
+
+}  // namespace game
