@@ -1,6 +1,7 @@
 #include "game/ads/OnlineState.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpClient.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/CrossPromotion.h"
 #include "game/ads/Gift.h"
@@ -14,6 +15,11 @@ void RegisterOnlineExtras(engine::Runtime& runtime) {
     LinkFromWeb::Register(runtime.types());
     CrossPromotion::Register(runtime.types());
 
+    runtime.automation().addField("downloads", [&runtime]() -> nlohmann::ordered_json {
+        const auto* http = runtime.service<engine::HttpClient>();
+        if (!http) return nullptr;
+        return http->pendingCount();
+    });
     runtime.automation().addField("links", []() -> nlohmann::ordered_json {
         return {{"facebook", LinkFromWeb::facebook},
                 {"youtube", LinkFromWeb::youtube},
