@@ -76,6 +76,9 @@ private:
     bool backOff(float speedMps, PedalCommand& pedals, float& steer);
     // Metres the rear bumper may back before it reaches the last stop line passed.
     float roomBehindM() const;
+    // Where to stand to give way at `beforeM` from the front bumper, moved so the car does not
+    // stand with its tail over a light's stop line (where the red light's sensor is).
+    float standClearOfLines(float frontM, float beforeM, float conflictAheadM) const;
     bool nearAnyStopLine() const;
     void signal();
     void write(const PedalCommand& pedals, float steerFraction, float handbrake);

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/traffic/TrafficCar.h"
+#include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/autopilot/AutopilotDriver.h"
@@ -54,6 +55,9 @@ void LevelRunner::input(engine::Runtime& runtime) {
             phase_ = Phase::Driving;
             framesInPhase_ = 0;
             skiddingFrames_ = 0;
+            overlapFrames_ = 0;
+            overlapping_ = false;
+            traffic_.reset();
             skidRatio_ = 0.0f;
             startedAt_ = lastTrace_ = runtime.time().time;
             return;
@@ -61,6 +65,7 @@ void LevelRunner::input(engine::Runtime& runtime) {
         case Phase::Driving: {
             if (trace_) traceCar(runtime);
             followSkid(runtime);
+            watchTraffic(runtime);
             const game::AutopilotDriver::Status status = autopilot_.Follow();
             if (status.progress == game::Autopilot::Progress::Finished) {
                 record(runtime, true, status.message);
@@ -118,6 +123,7 @@ void LevelRunner::record(engine::Runtime& runtime, bool success, std::string rea
         result.score = carried->playerCoin - coinsBefore_;
     if (phase_ == Phase::Driving && framesInPhase_ > 0)
         result.skiddingShare = static_cast<double>(skiddingFrames_) / framesInPhase_;
+    result.trafficOverlapFrames = phase_ == Phase::Driving ? overlapFrames_ : 0;
     if (onResult_) onResult_(result);
     autopilot_.Stop();
     startNext(runtime);
@@ -137,6 +143,38 @@ void LevelRunner::followSkid(engine::Runtime& runtime) {
     }
     skidRatio_ = engine::approachSkid(skidRatio_, engine::skidTarget(sliding), runtime.time().deltaTime);
     if (skidRatio_ > 0.7f) ++skiddingFrames_;
+}
+
+void LevelRunner::watchTraffic(engine::Runtime& runtime) {
+    // The roads' own list of the cars driving on them: a search of the scene every frame would
+    // cost more than the watching.
+    if (!traffic_) traffic_ = engine::Handle<engine::TrafficNetwork>(runtime.findComponent<engine::TrafficNetwork>());
+    const engine::TrafficNetwork* network = traffic_.get();
+    if (!network) return;
+    std::vector<const engine::TrafficCar*> cars;
+    for (const engine::Handle<engine::TrafficCar>& handle : network->cars())
+        if (const engine::TrafficCar* car = handle.get(); car && car->isActiveAndEnabled()) cars.push_back(car);
+    bool any = false;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        for (std::size_t j = i + 1; j < cars.size(); ++j) {
+            if (!engine::overlaps(cars[i]->footprint(), cars[j]->footprint())) continue;
+            any = true;
+            // One line when a pair first meets, not one a frame.
+            if (trace_ && !overlapping_) {
+                const auto describe = [](const engine::TrafficCar& c) {
+                    char text[160];
+                    const glm::vec3 p = c.transform().position();
+                    std::snprintf(text, sizeof text, "lane %d at %.1f m, (%.1f, %.1f), speed %.2f, hold %d", c.lane,
+                                  c.distanceMeters, p.x, p.z, c.speedMps(), static_cast<int>(c.hold()));
+                    return std::string(text);
+                };
+                std::printf("  %s %d t=%.2f traffic overlap: %s | %s\n", modeName(current_.mode), current_.number,
+                            runtime.time().time - startedAt_, describe(*cars[i]).c_str(), describe(*cars[j]).c_str());
+            }
+        }
+    }
+    if (any) ++overlapFrames_;
+    overlapping_ = any;
 }
 
 void LevelRunner::traceCar(engine::Runtime& runtime) {

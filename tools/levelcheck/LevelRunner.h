@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "CheckOptions.h"
+#include "engine/core/Handle.h"
 #include "engine/core/System.h"
+
+namespace engine {
+class TrafficNetwork;
+}
 
 namespace game {
 class AutopilotDriver;
@@ -22,6 +27,7 @@ struct LevelResult {
     double gameSeconds = 0.0;
     int score = 0;       // coins the level paid
     double skiddingShare = 0.0;  // of the driving frames with a skid ratio above 0.7
+    int trafficOverlapFrames = 0;  // frames in which two traffic cars' footprints overlapped
 };
 
 // Plays the levels one after another in the running game: at the start of a frame it sets the
@@ -45,6 +51,8 @@ private:
     void record(engine::Runtime& runtime, bool success, std::string reason);
     void followSkid(engine::Runtime& runtime);
     void traceCar(engine::Runtime& runtime);
+    // Counts the frame when any two traffic cars stand in each other; with --trace, says which.
+    void watchTraffic(engine::Runtime& runtime);
 
     std::vector<LevelJob> jobs_;
     std::uint64_t seed_;
@@ -60,6 +68,9 @@ private:
     int coinsBefore_ = 0;
     int framesInPhase_ = 0;
     int skiddingFrames_ = 0;
+    engine::Handle<engine::TrafficNetwork> traffic_;  // of the level being played
+    int overlapFrames_ = 0;
+    bool overlapping_ = false;
     float skidRatio_ = 0.0f;
 };
 

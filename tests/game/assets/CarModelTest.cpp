@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/traffic/TrafficTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -71,6 +72,28 @@ TEST_F(CarModelTest, TheBodyMaterialIsSharedBetweenCopiesOfACarAndTheBrakeLights
     a->bodyMaterial()->colour = {0.0f, 0.7f, 1.0f, 1.0f};
     EXPECT_EQ(rendererOf(b->part(CarModel::kBody))->material->colour, glm::vec4(0.0f, 0.7f, 1.0f, 1.0f));
     EXPECT_NE(a->brakeLightMaterial(), b->brakeLightMaterial()) << "one car braking must not light the other";
+}
+
+// Traffic cars of one model in different paints: each copy with a paint of its own wears it,
+// and the model's shared paint, which the garage sets, stays as it was.
+TEST_F(CarModelTest, ACopyWithItsOwnPaintWearsItAndLeavesTheSharedPaintAlone) {
+    engine::registerTrafficTypes(runtime->types());
+    engine::Object* silver = instantiate("assets/TrafficCars/TrafficCar4.json");
+    engine::Object* orange = instantiate("assets/TrafficCars/TrafficCar5.json");
+    engine::Object* plain = instantiate(carTemplatePath(6));
+    ASSERT_TRUE(silver && orange && plain);
+    const auto body = [](engine::Object* car) {
+        const auto* carModel = car->getComponentInChildren<CarModel>();
+        return rendererOf(carModel->part(CarModel::kBody))->material;
+    };
+    const auto shared = plain->getComponent<CarModel>()->bodyMaterial();
+    EXPECT_EQ(body(plain), shared);
+    EXPECT_NE(body(silver), shared);
+    EXPECT_NE(body(silver), body(orange));
+    EXPECT_EQ(body(orange)->colour, glm::vec4(0xE0 / 255.0f, 0x7A / 255.0f, 0x1F / 255.0f, 1.0f));
+    const glm::vec4 before = shared->colour;
+    body(silver)->colour = {0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(shared->colour, before);
 }
 
 TEST_F(CarModelTest, SetRimRebuildsTheWheelAndRefusesARimThatDoesNotExist) {
