@@ -12,6 +12,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/Gift.h"
+#include "game/ads/OnlineDraws.h"
 #include "game/ads/PlayerWallet.h"
 #include "game/ads/PromotionAnswers.h"
 #include "game/ads/PromotionPicture.h"
@@ -114,7 +115,7 @@ engine::Routine CrossPromotion::Load_CrossPromotion() {
     const PromotionAnswers::Answer answered =
         store ? PromotionAnswers::Read(*store, gameId) : PromotionAnswers::Unanswered;
     if (answered == PromotionAnswers::Opened) co_return;
-    if (answered == PromotionAnswers::Closed && runtime().random().range(0, 4) != 1) co_return;
+    if (answered == PromotionAnswers::Closed && OnlineDraws::Of(runtime()).range(0, 4) != 1) co_return;
     co_await DisplayCrossPromotion(game);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/OnlineDraws.h"
 #include "game/ads/PlayerWallet.h"
 #include "game/shared/LinkFromWeb.h"
 #include "game/shared/NumberText.h"
@@ -41,7 +42,7 @@ void Gift::BeginRun() {
 }
 
 void Gift::awake() {
-    randomInt = runtime().random().range(0, 4);
+    randomInt = OnlineDraws::Of(runtime()).range(0, 4);
     isShowingAds = randomInt == 2;
 }
 
@@ -88,20 +89,13 @@ void Gift::Instagram() {
 
 void Gift::Visit(const char* key, const std::string& link, const engine::Handle<engine::Object>& button) {
     if (!CheckInternet()) return;
-    auto* links = runtime().service<engine::LinkOpener>();
-    auto open = [&] {
-        if (links) links->open(link);
-        else runtime().log().warning("link: this run cannot open " + link);
-    };
+    if (auto* links = runtime().service<engine::LinkOpener>()) links->open(link);
+    else runtime().log().warning("link: this run cannot open " + link);
     auto* store = runtime().service<engine::SettingsStore>();
     PlayerWallet* wallet = PlayerWallet::Of(runtime());
-    // Without a store the reward could not be remembered, and without a balance not paid: the
-    // page still opens and the reward waits for a run that has both.
-    if (!store || !wallet || !wallet->Ready() || store->getInt(key, 0) != 0) {
-        open();
-        return;
-    }
-    open();
+    // Without a store the reward could not be remembered, and without a balance not paid: it
+    // then waits for a run that has both.
+    if (!store || !wallet || !wallet->Ready() || store->getInt(key, 0) != 0) return;
     startRoutine(Wait(button));
     // Remembered before it is paid: a crash between the two loses one reward, never pays twice.
     store->setInt(key, 1);

@@ -5,6 +5,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/ads/CrossPromotion.h"
 #include "game/ads/Gift.h"
+#include "game/ads/OnlineDraws.h"
 #include "game/ads/PromotionAnswers.h"
 #include "game/shared/LinkFromWeb.h"
 
@@ -14,6 +15,7 @@ void RegisterOnlineExtras(engine::Runtime& runtime) {
     Gift::Register(runtime.types());
     LinkFromWeb::Register(runtime.types());
     CrossPromotion::Register(runtime.types());
+    OnlineDraws::Provide(runtime);
 
     runtime.automation().addField("downloads", [&runtime]() -> nlohmann::ordered_json {
         const auto* http = runtime.service<engine::HttpClient>();

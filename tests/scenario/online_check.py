@@ -32,6 +32,10 @@ import zlib
 
 GAME, SCRIPTS, SERVER_SCRIPT, SCRATCH, ARTIFACTS = (os.path.abspath(a) for a in sys.argv[1:6])
 RUN_SECONDS = 240
+# The gifts and the promotion draw from a stream of their own, seeded by the run's seed: under
+# this one the gifts' draw on the second menu visit of a run is not the 2 that keeps the
+# promotion away.
+SEED = "2"
 failures = []
 
 
@@ -104,7 +108,7 @@ def requests(folder, path):
 
 
 def run_game(name, script, data_dir, base):
-    command = [GAME, "--headless", "--seed", "1", "--data-dir", data_dir, "--online-base", base,
+    command = [GAME, "--headless", "--seed", SEED, "--data-dir", data_dir, "--online-base", base,
                "--script", os.path.join(SCRIPTS, script)]
     started = time.monotonic()
     done = subprocess.run(command, cwd=SCRATCH, capture_output=True, text=True, timeout=RUN_SECONDS)
