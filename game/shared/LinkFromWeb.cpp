@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/LinkAddress.h"
 #include "engine/net/HttpClient.h"
-#include "game/shared/DownloadedJson.h"
 #include "game/shared/PlainText.h"
 
 namespace game {
@@ -61,7 +59,7 @@ engine::Routine LinkFromWeb::LoadLinks() {
         log.info(answer.error);
         co_return;
     }
-    engine::Result<nlohmann::json> document = ReadDownloadedObject(answer.body);
+    engine::Result<Links> document = Links::Read(answer.body);
     if (!document) {
         log.warning("JSON Parsing null = Links");
         co_return;
@@ -69,31 +67,28 @@ engine::Routine LinkFromWeb::LoadLinks() {
     ApplyLinks(*document);
 }
 
-void LinkFromWeb::ApplyLinks(const nlohmann::json& document) {
+void LinkFromWeb::ApplyLinks(const Links& document) {
     struct Member {
         const char* name;
+        const std::optional<std::string>& address;
         std::string& link;
         const char* builtIn;
     };
     const Member members[] = {
-        {"facebook", facebook, kDefaultFacebook},
-        {"youtube", youtube, kDefaultYoutube},
-        {"instagram", instagram, kDefaultInstagram},
-        {"privacyPolicy", privacyPolicy, kDefaultPrivacyPolicy},
+        {"facebook", document.facebook, facebook, kDefaultFacebook},
+        {"youtube", document.youtube, youtube, kDefaultYoutube},
+        {"instagram", document.instagram, instagram, kDefaultInstagram},
+        {"privacyPolicy", document.privacyPolicy, privacyPolicy, kDefaultPrivacyPolicy},
     };
     for (const Member& member : members) {
         member.link = member.builtIn;
-        auto it = document.find(member.name);
-        if (it == document.end()) continue;
-        const std::string* address = StringMember(document, member.name);
-        std::string problem = address ? whyNotLink(*address) : "not a string";
-        if (problem.empty()) {
-            member.link = *address;
-        } else {
-            runtime().log().warning(std::string("Links: \"") + member.name + "\" " +
-                                    (address ? QuotedForLog(*address) + " " : std::string()) + "refused (" + problem +
-                                    "); the built-in address stays");
+        if (!member.address) continue;
+        if (std::string problem = whyNotLink(*member.address); !problem.empty()) {
+            runtime().log().warning(std::string("Links: \"") + member.name + "\" " + QuotedForLog(*member.address) +
+                                    " refused (" + problem + "); the built-in address stays");
+            continue;
         }
+        member.link = *member.address;
     }
 }
 

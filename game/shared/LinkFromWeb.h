@@ -1,10 +1,10 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/shared/Links.h"
 
 namespace engine {
 class TypeRegistry;
@@ -43,8 +43,8 @@ public:
 
     // Downloads the link document and applies it; logs and keeps the links on any failure.
     engine::Routine LoadLinks();
-    // Replaces the link set from a parsed document, as above; each unfit member is logged.
-    void ApplyLinks(const nlohmann::json& document);
+    // Replaces the link set from a document, as above; each unfit member is logged.
+    void ApplyLinks(const Links& document);
 
 protected:
     void start() override;

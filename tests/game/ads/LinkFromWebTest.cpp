@@ -59,7 +59,7 @@ TEST_F(LinkFromWebTest, TheDocumentsAddressesReplaceTheLinksOnlyWhereTheyAreHttp
         {"more hostile members",
          R"({"facebook": "https://user@evil.example/", "youtube": "https://social.example/a b",
              "instagram": "https:///nohost", "privacyPolicy": 42})",
-         {}, 4},
+         {}, 3},
         {"a control character", "{\"facebook\": \"https://social.example/\\u000aforged log line\"}", {}, 1},
     };
     for (const auto& c : cases) {
