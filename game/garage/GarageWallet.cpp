@@ -1,7 +1,6 @@
 #include "game/garage/GarageWallet.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "engine/core/Runtime.h"
@@ -19,8 +18,7 @@ std::int32_t GarageWallet::Coins() const {
 bool GarageWallet::AddCoins(std::int32_t amount) {
     Garage* garage = Garage::instance.get();
     if (!garage) return false;
-    const std::int64_t sum = std::int64_t(garage->PlayerCoin()) + std::max<std::int32_t>(amount, 0);
-    garage->PlayerCoin(static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+    garage->AddCoins(std::max<std::int32_t>(amount, 0));
     return true;
 }
 
