@@ -45,17 +45,18 @@ protected:
     std::filesystem::path cacheFolder() const { return dataDirectory / "CrossCache"; }
     std::filesystem::path cached(const std::string& name) const { return cacheFolder() / (name + ".jpg"); }
     // Never the gifts' draw of 2: the promotion's own rules are what these tests look at.
-    void visit(bool network = true, bool firstOfRun = false) {
-        if (!runtime || firstOfRun) startOnline(network);
-        else revisitMenu();
+    // `beforeStart` as for startOnline.
+    void visit(bool network = true, bool firstOfRun = false, const std::function<void()>& beforeStart = {}) {
+        if (!runtime || firstOfRun) startOnline(network, beforeStart);
+        else revisitMenu(beforeStart);
         Gift::isShowingAds = false;
         ASSERT_TRUE(settle());
         frame();
     }
     // The run's first menu visit (never shows the panel) and a second one that may.
-    void visitTwice() {
-        visit(true, true);
-        visit();
+    void visitTwice(const std::function<void()>& beforeStart = {}) {
+        visit(true, true, beforeStart);
+        visit(true, false, beforeStart);
     }
     int answer(const std::string& id) { return PromotionAnswers::Read(*store, id); }
     // Every file under the data folder, relative to it.
@@ -243,6 +244,8 @@ TEST_F(CrossPromotionTest, ADocumentThatCannotBeHadIsLoggedAndShowsNothing) {
         {"missing", "", "/online/none.json", "Load json file error: HTTP 404", 0},
         {"huge", "", "/bytes/70000", "Load json file error: the answer is larger than 65536 bytes", 0},
         {"slow", "", "/slow", "Load json file error: ", 1.0f},
+        {"redirected to plain http", "", "/redirect?to=http://127.0.0.1:9/online/crosspromotion.json",
+         "Load json file error: refused a redirect: only https addresses are followed", 0},
     };
     visit(true, true);
     const auto before = settings();
@@ -380,31 +383,51 @@ TEST_F(CrossPromotionTest, TheButtonCaptionIsPlainTextCutShort) {
 // Pictures that cannot be had: the panel still shows (without a picture), nothing is cached;
 // a cached file that no longer decodes is thrown away and fetched again.
 TEST_F(CrossPromotionTest, APictureThatCannotBeReadIsNotCachedAndADamagedCacheIsFetchedAgain) {
+    const std::string good = "/" + std::string(kPicturePath);
     const struct {
         const char* name;
         std::string picture;  // served at the picture's address; empty: `path`
-        const char* path;
+        std::string path;     // a path of the plain http server, or a whole address
+        const char* line;     // how the line logged when the picture is given up begins
+        float timeoutSeconds;
+        bool pictured;        // one https redirect away, the picture is had
     } cases[] = {
-        {"damaged", "\x89PNG\r\n\x1a\n not really", ""},
-        {"not a picture", "<html>hello</html>", ""},
-        {"truncated", [] { auto png = picturePng(); return std::string(png.begin(), png.begin() + long(png.size() / 2)); }(), ""},
-        {"too many pixels", [] { auto png = picturePng(4096, 8); return std::string(png.begin(), png.end()); }(), ""},
-        {"over the size cap", "", "/bytes/3000000"},
-        {"missing", "", "/pictures/none.png"},
-        {"refused address", "", "file:///etc/passwd"},
+        {"damaged", "\x89PNG\r\n\x1a\n not really", "", "", 0, false},
+        {"not a picture", "<html>hello</html>", "", "", 0, false},
+        {"truncated", [] { auto png = picturePng(); return std::string(png.begin(), png.begin() + long(png.size() / 2)); }(), "", "", 0, false},
+        {"too many pixels", [] { auto png = picturePng(4096, 8); return std::string(png.begin(), png.end()); }(), "", "", 0, false},
+        {"over the size cap", "", "/bytes/3000000", "the answer is larger than 2097152 bytes", 0, false},
+        {"missing", "", "/pictures/none.png", "HTTP 404", 0, false},
+        {"refused address", "", "file:///etc/passwd", "", 0, false},
+        {"redirected to plain http", "", server->https("/redirect?to=" + server->http(good)),
+         "refused a redirect: only https addresses are followed", 0, false},
+        {"redirected too often", "", server->https("/chain/4"), "more than 3 redirects", 0, false},
+        {"slower than its time limit", "", "/slow", "Operation timed out", 1.0f, false},
+        {"redirected once to https", "", server->https("/redirect?to=" + server->https(good)), "", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BeginRun();
+        lines.clear();
+        // Served in every case: a redirect wrongly followed would find a good picture there.
+        servePicture();
         std::string image = address(kPicturePath);
-        if (*c.path) image = std::string(c.path).rfind("file:", 0) == 0 ? c.path : server->http(c.path);
+        if (!c.path.empty()) image = c.path.find(':') != std::string::npos ? c.path : server->http(c.path);
         else serve(kPicturePath, c.picture);
         servePromotion(document({{"image", image}}));
-        visitTwice();
+        visitTwice([&] {
+            if (c.timeoutSeconds > 0) promotion().pictureTimeoutSeconds = c.timeoutSeconds;
+        });
         EXPECT_TRUE(panelShown());
-        EXPECT_FALSE(object("Canvas/CrossPromotion/Box/Picture").getComponent<engine::RawImage>()->picture);
-        EXPECT_FALSE(engine::fileExists(cached("harbor-hopper")));
+        EXPECT_EQ(bool(object("Canvas/CrossPromotion/Box/Picture").getComponent<engine::RawImage>()->picture), c.pictured);
+        EXPECT_EQ(engine::fileExists(cached("harbor-hopper")), c.pictured);
+        if (*c.line) {
+            bool found = false;
+            for (const auto& [level, text] : lines) found = found || (level == engine::LogLevel::Info && text.rfind(c.line, 0) == 0);
+            EXPECT_TRUE(found) << "no line starts with " << c.line;
+        }
         runtime.reset();
+        std::filesystem::remove_all(cacheFolder());
     }
 
     // A good picture, then its cache file damaged between two runs.

@@ -81,6 +81,8 @@ protected:
         if (network) {
             engine::HttpClientDef def;
             def.onlineBase = server->http("");
+            // As --ca-file does for a player's own mirror: documents may name https pictures.
+            def.extraCaFile = server->certificate;
             http = &runtime->addSystem(std::make_unique<engine::HttpClient>(log, def));
         }
         const auto loaded = runtime->loadSceneNow(0);
