@@ -12,6 +12,7 @@
 #include "game/ads/Gift.h"
 #include "game/ads/PromotionAnswers.h"
 #include "game/garage/Garage.h"
+#include "game/shared/LinkFromWeb.h"
 #include "tests/game/ads/OnlineFixture.h"
 
 namespace game::testing {
@@ -460,6 +461,27 @@ TEST_F(CrossPromotionTest, WithoutANetworkNothingIsAskedButOwedPrizesArePaid) {
     EXPECT_EQ(requestsFor("/online/crosspromotion.json"), 0);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(Garage::instance->playerCoin, 700);
+}
+
+// Leaving the menu while its downloads wait stops them: nothing of them is logged, cached or
+// counted afterwards, not even once the slow server has answered.
+TEST_F(CrossPromotionTest, LeavingTheMenuStopsItsDownloads) {
+    servePromotion(document({{"image", server->http("/slow")}}));
+    startOnline(true, [&] { runtime->findComponent<LinkFromWeb>()->jsonUrl = "https://parklinegame.com/slow"; });
+    // The promotion's document comes at once and its picture is asked for; the links wait.
+    ASSERT_TRUE(frameUntil([&] { return requestsFor("/slow") == 2; }));
+    EXPECT_EQ(http->pendingCount(), 2u);
+    lines.clear();
+    runtime->destroy(object("Online"));
+    frame();
+    EXPECT_EQ(http->pendingCount(), 0u);
+    frameUntil([] { return false; }, 6.0);  // past the slow server's answers
+    for (const auto& [level, text] : lines) {
+        EXPECT_LT(level, engine::LogLevel::Warning) << text;
+        EXPECT_NE(text.rfind("cross promotion:", 0), 0u) << text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(cacheFolder()));
+    EXPECT_TRUE(CrossPromotion::isFirstOpen);
 }
 
 }  // namespace
