@@ -142,5 +142,20 @@ TEST_F(GiftTest, EachCreationDrawsZeroToThreeAndTwoShowsAdverts) {
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
 }
 
+// The earned-coin label: the amount with its thousands grouped, for 2 s of game time.
+TEST_F(GiftTest, TheEarnedCoinLabelShowsTheAmountForTwoSeconds) {
+    startOnline();
+    engine::Object& label = object("Canvas/EarnedCoin");
+    ASSERT_FALSE(label.activeSelf());
+    Gift& gift = *runtime->findComponent<Gift>();
+    gift.startRoutine(gift.ShowEarnedCoin(1234567));
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_EQ(label.getComponent<engine::Text>()->text, "+1,234,567");
+    seconds(1.9f);
+    EXPECT_TRUE(label.activeSelf());
+    seconds(0.2f);
+    EXPECT_FALSE(label.activeSelf());
+}
+
 }  // namespace
 }  // namespace game::testing
