@@ -13,6 +13,8 @@ check runs on loopback (the network tests' server, on a port the system chooses)
 3. Ids that spell the game's own settings, and rewards below zero or past any sane prize,
    change only the promotion's own keys, and pay a clamped prize.
 4. With no server at all the menu still starts and says why there is nothing to show.
+5. An https mirror on loopback is trusted through --ca-file, and refused without it: the
+   game checks the certificate of every server it reads.
 
 Every run of the game has a time limit, and so does the check as a whole; the server ends with
 the check.
@@ -23,6 +25,7 @@ import json
 import os
 import shutil
 import sqlite3
+import ssl
 import struct
 import subprocess
 import sys
@@ -52,13 +55,23 @@ def load_server_module():
     return module
 
 
-def start_server(folder):
+def start_server(folder, secure=False):
+    """The server on a port of loopback; with `secure`, https under a certificate made for this
+    run, returned with the certificate's file."""
     module = load_server_module()
     server = module.Server(("127.0.0.1", 0), module.Handler)
     server.folder = folder
-    server.base = "http://127.0.0.1:%d" % server.server_address[1]
+    certificate = None
+    if secure:
+        openssl = shutil.which("openssl")
+        check(openssl is not None, "no openssl command to make the mirror's certificate")
+        key, certificate = module.make_certificate(folder, openssl)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(certificate, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    server.base = "%s://127.0.0.1:%d" % ("https" if secure else "http", server.server_address[1])
     threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True).start()
-    return server
+    return (server, certificate) if secure else server
 
 
 def png(width, height, pixel):
@@ -107,9 +120,9 @@ def requests(folder, path):
         return 0
 
 
-def run_game(name, script, data_dir, base):
+def run_game(name, script, data_dir, base, extra=()):
     command = [GAME, "--headless", "--seed", SEED, "--data-dir", data_dir, "--online-base", base,
-               "--script", os.path.join(SCRIPTS, script)]
+               "--script", os.path.join(SCRIPTS, script), *extra]
     started = time.monotonic()
     done = subprocess.run(command, cwd=SCRATCH, capture_output=True, text=True, timeout=RUN_SECONDS)
     print("== %s: %s (%.1f s, status %d)" % (name, script, time.monotonic() - started, done.returncode))
@@ -268,6 +281,30 @@ def main():
     check(last_state(done.stdout).get("links", {}).get("youtube") == "https://www.youtube.com/@parklinegame",
           "no server: the links are not the built-in ones")
     check(not os.path.exists(os.path.join(nobody, "CrossCache")), "no server: a cache folder was made")
+
+    # 5. An https mirror of one's own.
+    mirror_site = os.path.join(SCRATCH, "mirror-server", "site")
+    os.makedirs(mirror_site)
+    secure, certificate = start_server(os.path.dirname(mirror_site), secure=True)
+    write(os.path.join(mirror_site, "online/links.json"), json.dumps(links))
+    write(os.path.join(mirror_site, "online/crosspromotion.json"),
+          json.dumps(dict(promotion, image=secure.base + "/pictures/harbor-hopper.png")))
+    write(os.path.join(mirror_site, "pictures/harbor-hopper.png"), promotion_picture())
+    trusted = os.path.join(SCRATCH, "mirror")
+    done = run_game("https mirror", "online_two_visits.txt", trusted, secure.base, ["--ca-file", certificate])
+    check(last_state(done.stdout).get("links", {}).get("facebook") == links["facebook"],
+          "https mirror: the links did not come from it")
+    check(os.path.isfile(os.path.join(trusted, "CrossCache", "harbor-hopper.jpg")),
+          "https mirror: the promotion's picture was not cached")
+    untrusted = os.path.join(SCRATCH, "mirror-untrusted")
+    done = run_game("https mirror without its certificate", "online_two_visits.txt", untrusted, secure.base)
+    check("warning: Load json file error: " in done.stderr,
+          "https mirror without its certificate: the promotion was not refused")
+    check(last_state(done.stdout).get("links", {}).get("facebook") == "https://www.facebook.com/parklinegame",
+          "https mirror without its certificate: its links were taken")
+    check(not os.path.exists(os.path.join(untrusted, "CrossCache")),
+          "https mirror without its certificate: a picture was cached")
+    secure.shutdown()
 
     server.shutdown()
     check(time.monotonic() < deadline, "the check took longer than its time limit")
