@@ -6,6 +6,7 @@
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
 #include "game/garage/GarageWallet.h"
+#include "game/garage/IAP.h"
 #include "game/garage/SavedRecords.h"
 #include "game/garage/ShowroomCamera.h"
 #include "game/garage/Turntable.h"
@@ -18,6 +19,7 @@ void RegisterGarageModule(engine::Runtime& runtime) {
     GarageWallet::Provide(runtime);
     Garage::Register(runtime.types());
     CarData::Register(runtime.types());
+    IAP::Register(runtime.types());
     ShowroomCamera::Register(runtime.types());
     Turntable::Register(runtime.types());
     runtime.automation().addField("garage", []() -> nlohmann::ordered_json {
