@@ -132,6 +132,9 @@ def run_game(name, script, data_dir, base, extra=()):
     return done
 
 
+RECORD_PREFIX = "parkline/"
+
+
 def settings(data_dir):
     """Every stored setting: key -> (type, value)."""
     connection = sqlite3.connect(os.path.join(data_dir, "settings.db"))
@@ -153,8 +156,9 @@ def seed_settings(data_dir, values):
 
 def game_settings(data_dir):
     """The settings the game keeps, records left out: a record is written anew (a fresh salt) at
-    every save point, so its stored text changes even when what it holds does not."""
-    return {key: value for key, value in settings(data_dir).items() if not key.startswith(data_dir)}
+    every save point, so its stored text changes even when what it holds does not. Records live
+    under the fixed key prefix "parkline", whatever the folder."""
+    return {key: value for key, value in settings(data_dir).items() if not key.startswith(RECORD_PREFIX)}
 
 
 def files_under(folder):
@@ -228,7 +232,7 @@ def main():
         ("a picture name climbing out", dict(promotion, name="../../../escaped"), "escaped.jpg"),
         ("an absolute picture name", dict(promotion, name=os.path.join(SCRATCH, "absolute")), "absolute.jpg"),
         ("an id climbing out", dict(promotion, id="../../gdpr"), None),
-        ("an id spelling a record", dict(promotion, id=hostile + "/Z2FtZSBkYXRh"), None),
+        ("an id spelling a record", dict(promotion, id=RECORD_PREFIX + "Z2FtZSBkYXRh"), None),
     ]
     hostile_links = {"facebook": "javascript:alert(1)", "youtube": "http://social.parklinegame.com/youtube",
                      "instagram": "file:///etc/passwd", "privacyPolicy": ""}
