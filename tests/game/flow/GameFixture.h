@@ -24,6 +24,7 @@
 #include "game/garage/SavedRecords.h"
 #include "game/menu/MenuModule.h"
 #include "game/text/TextModule.h"
+#include "tests/support/TestFolder.h"
 
 namespace game::testing {
 
@@ -32,7 +33,8 @@ namespace game::testing {
 // loads, to start from any saved progress.
 class GameTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDirectory;
+    testsupport::TestFolder folder;
+    std::filesystem::path dataDirectory = folder.path();
     engine::Log log;
     std::vector<std::string> warnings;
     std::unique_ptr<engine::SettingsStore> store;
@@ -42,11 +44,6 @@ protected:
     engine::UiSystem* ui = nullptr;
 
     void SetUp() override {
-        dataDirectory = std::filesystem::temp_directory_path() /
-                        ("game-test-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDirectory);
-        std::filesystem::create_directories(dataDirectory);
         log.setQuiet(true);
         log.setCapture([this](engine::LogLevel level, std::string_view text) {
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
@@ -61,8 +58,8 @@ protected:
         saved.reset();
         library.reset();
         store.reset();
-        std::filesystem::remove_all(dataDirectory);
     }
+
 
     // Makes the runtime; `withStore` false leaves out the store and the data directory.
     engine::Runtime& makeRuntime(glm::vec2 screenPixels = {1920.0f, 1080.0f}, bool withStore = true) {

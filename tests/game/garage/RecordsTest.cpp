@@ -8,6 +8,7 @@
 #include "game/garage/GameData.h"
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -111,9 +112,6 @@ TEST(Constants, CarIdentifiersAreThePrefixAndPlainDecimal) {
 class SavedRecordsTest : public testing::Test {
 protected:
     SavedRecordsTest() {
-        std::random_device random;
-        dir = std::filesystem::temp_directory_path() / ("parkline-garage-" + std::to_string(random()));
-        std::filesystem::create_directories(dir);
         log.setQuiet(true);
         log.setCapture([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
@@ -126,10 +124,11 @@ protected:
         records.reset();
         library.reset();
         store.reset();
-        std::filesystem::remove_all(dir);
     }
 
-    std::filesystem::path dir;
+    testsupport::TestFolder folder;
+    std::filesystem::path dir = folder.path();
+
     engine::Log log;
     std::vector<std::string> warnings;
     std::unique_ptr<engine::SettingsStore> store;
