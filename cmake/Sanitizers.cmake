@@ -1,0 +1,36 @@
+# AddressSanitizer and UndefinedBehaviorSanitizer for every target, and the run-time defaults
+# every executable of such a build carries (cmake/SanitizerDefaults.cpp).
+if(PARKLINE_SANITIZERS)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_library(parkline_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+endif()
+
+function(_parkline_executables_below dir out)
+  set(found)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder ${folders})
+    _parkline_executables_below(${folder} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Called last, once every target exists: the defaults reach every executable, wherever it is
+# declared, with no list of binaries to keep.
+function(parkline_give_executables_sanitizer_defaults)
+  if(NOT PARKLINE_SANITIZERS)
+    return()
+  endif()
+  _parkline_executables_below(${CMAKE_SOURCE_DIR} executables)
+  foreach(executable ${executables})
+    target_sources(${executable} PRIVATE $<TARGET_OBJECTS:parkline_sanitizer_defaults>)
+  endforeach()
+endfunction()
