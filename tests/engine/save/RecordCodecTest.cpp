@@ -79,18 +79,24 @@ TEST(RecordCodec, WriteRefusesOversizeOrNonUtf8Text) {
     EXPECT_FALSE(engine::encodeRecord("\"\xff\"", kPassword).stored);
 }
 
-// Each way a stored record can be damaged reads as absent with a reason.
+// Each way a stored record can be damaged reads as absent with a reason. Every record here is
+// sealed with salt and IV from a seeded generator: under a wrong key, or with its last block
+// damaged, a record decrypts to bytes that depend on them, and some salts give a last byte
+// that happens to be valid padding (the reason is then UTF-8 or JSON). Fixed bytes keep the
+// verdict the same on every run.
 TEST(RecordCodec, DamagedFormsReadAsAbsent) {
     std::mt19937 random(99);
-    const std::string good = *engine::encodeRecord("{\"playerCoin\":5}", kPassword).stored;
-    std::string flippedTail = good;
-    flippedTail[flippedTail.size() - 5] = flippedTail[flippedTail.size() - 5] == 'A' ? 'B' : 'A';
     const Bytes bom = toBytes("\xEF\xBB\xBF");
     auto withBom = [&](std::string_view text) {
         Bytes b = bom;
         b.insert(b.end(), text.begin(), text.end());
         return b;
     };
+    const std::string good = sealRaw(kPassword, pkcs7(withBom("{\"playerCoin\":5}")), random);
+    ASSERT_EQ(engine::decodeRecord(good, kPassword).json, "{\"playerCoin\":5}") << "the record the damage starts from reads";
+    std::string flippedTail = good;
+    flippedTail[flippedTail.size() - 5] = flippedTail[flippedTail.size() - 5] == 'A' ? 'B' : 'A';
+
     Bytes badPadding(64, 'a');
     badPadding.back() = 40;
     std::string oversize = jsonString(RecordFormat::kMaxJsonBytes);
