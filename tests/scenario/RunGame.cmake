@@ -1,5 +1,5 @@
 # Runs the game once and checks its exit status and, when asked, a text in its output.
-file(REMOVE_RECURSE ${DATA_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/CheckFolder.cmake)
 execute_process(
   COMMAND ${GAME} ${ARGS} --data-dir ${DATA_DIR}
   RESULT_VARIABLE status
@@ -23,3 +23,4 @@ if(EXPECT_ERROR)
     message(FATAL_ERROR "the error output does not contain: ${EXPECT_ERROR}")
   endif()
 endif()
+check_passed()
