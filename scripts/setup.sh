@@ -8,7 +8,11 @@
 RELEASE_TREE=build
 RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=OFF -DPARKLINE_SANITIZERS=OFF)
 SANITIZER_TREE=build-asan
-SANITIZER_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=ON -DPARKLINE_SANITIZERS=ON)
+# Line tables (-g1) are all a sanitizer report needs to name files and lines; full debug
+# information made the tree's compile a tenth slower.
+SANITIZER_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=ON -DPARKLINE_SANITIZERS=ON
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+
 
 install_missing_packages() {
   local wanted missing=()
