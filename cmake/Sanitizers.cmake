@@ -3,6 +3,12 @@
 if(PARKLINE_SANITIZERS)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Executables that are not position-independent: a sanitized test binary of ours carries near
+  # two million relative relocations, which the loader applied at the start of every test
+  # process, copying tens of megabytes of data pages; without them an empty run of the largest
+  # test binary took 0.11 s instead of 0.17 s, paid by each of the ~950 test processes.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+
   add_library(parkline_sanitizer_defaults OBJECT ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
 endif()
 
