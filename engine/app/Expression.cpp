@@ -1,7 +1,7 @@
 #include "engine/app/Expression.h"
 
-#include "engine/app/LineTokens.h"
 #include "engine/app/PathSyntax.h"
+#include "engine/core/LineTokens.h"
 
 #include <array>
 #include <charconv>
@@ -34,20 +34,11 @@ bool startsWithWord(std::string_view text, std::string_view word) {
     return rest.empty() || !isOpChar(rest.front());
 }
 
-ExpressionParse badExpression(std::string message) {
-    ExpressionParse out;
-    out.error = std::move(message);
-    return out;
-}
-
-ExpressionParse parseActivity(std::string_view rest, bool wantActive) {
-    FreeText path = parseFreeText(rest);
-    if (!path.ok()) return badExpression(path.error);
-    PathSplit split = splitPath(path.text);
-    if (!split.ok()) return badExpression(split.error);
-    ExpressionParse out;
-    out.expression = ActivityCheck{.path = path.text, .wantActive = wantActive};
-    return out;
+Result<Expression> parseActivity(std::string_view rest, bool wantActive) {
+    Result<std::string> path = parseFreeText(rest);
+    if (!path) return fail(path.error());
+    if (auto split = splitPath(path.value()); !split) return fail(split.error());
+    return Expression(ActivityCheck{.path = std::move(path.value()), .wantActive = wantActive});
 }
 
 }  // namespace
@@ -100,23 +91,23 @@ bool evaluateComparison(const FieldComparison& comparison, const nlohmann::json&
 
 }  // namespace
 
-ExpressionParse parseExpression(std::string_view text) {
+Result<Expression> parseExpression(std::string_view text) {
     text = trimSpaces(text);
-    if (text.empty()) return badExpression("empty expression");
+    if (text.empty()) return fail("empty expression");
     if (startsWithWord(text, "active")) return parseActivity(text.substr(6), true);
     if (startsWithWord(text, "inactive")) return parseActivity(text.substr(8), false);
 
     std::size_t i = 0;
     while (i < text.size() && isFieldChar(text[i])) ++i;
     std::string_view fieldText = text.substr(0, i);
-    if (fieldText.empty()) return badExpression("expected a field name, \"active PATH\" or \"inactive PATH\"");
+    if (fieldText.empty()) return fail("expected a field name, \"active PATH\" or \"inactive PATH\"");
 
     FieldComparison comparison;
     std::size_t start = 0;
     while (true) {
         std::size_t dot = fieldText.find('.', start);
         std::string_view segment = fieldText.substr(start, dot == fieldText.npos ? fieldText.npos : dot - start);
-        if (segment.empty()) return badExpression("empty name in field \"" + std::string(fieldText) + "\"");
+        if (segment.empty()) return fail("empty name in field \"" + std::string(fieldText) + "\"");
         comparison.field.emplace_back(segment);
         if (dot == fieldText.npos) break;
         start = dot + 1;
@@ -132,20 +123,18 @@ ExpressionParse parseExpression(std::string_view text) {
         }
     }
     if (opLength == 0 || (rest.size() > opLength && isOpChar(rest[opLength])))
-        return badExpression("expected one of == != < <= > >= after \"" + std::string(fieldText) + "\"");
+        return fail("expected one of == != < <= > >= after \"" + std::string(fieldText) + "\"");
 
     std::string_view literal = trimSpaces(rest.substr(opLength));
-    if (literal.empty()) return badExpression("missing value after " + std::string(compareOpText(comparison.op)));
+    if (literal.empty()) return fail("missing value after " + std::string(compareOpText(comparison.op)));
     comparison.value = nlohmann::json::parse(literal, nullptr, false);
     if (comparison.value.is_discarded() ||
         !(comparison.value.is_number() || comparison.value.is_string() || comparison.value.is_boolean()))
-        return badExpression("value must be a number, a \"quoted string\", true or false: " + std::string(literal));
+        return fail("value must be a number, a \"quoted string\", true or false: " + std::string(literal));
     if (!comparison.value.is_number() && comparison.op != CompareOp::Equal && comparison.op != CompareOp::NotEqual)
-        return badExpression(std::string(compareOpText(comparison.op)) + " needs a number");
+        return fail(std::string(compareOpText(comparison.op)) + " needs a number");
 
-    ExpressionParse out;
-    out.expression = std::move(comparison);
-    return out;
+    return Expression(std::move(comparison));
 }
 
 bool evaluate(const Expression& expression, const nlohmann::json& state, const ActivityQuery& activity) {

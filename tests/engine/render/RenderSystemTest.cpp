@@ -156,7 +156,7 @@ TEST_F(RenderSystemTest, ScreenshotWritesThePictureThatWasDrawnAsPng) {
     system->setDrawing(false);
     const testsupport::TestFolder shots = testsupport::artifactFolder();
     const std::filesystem::path file = shots / "box.png";
-    IoStatus saved = saveScreenshot(*system, *runtime, file);
+    Result<> saved = saveScreenshot(*system, *runtime, file);
     ASSERT_TRUE(saved.ok()) << saved.error();
     Readback drawn = graphics.renderer->readPixels();
     ASSERT_TRUE(drawn.ok);
@@ -178,8 +178,7 @@ TEST(Screenshot, FailsWithTheReasonWhenNothingCanBeDrawn) {
     auto& system = runtime.addSystem(std::make_unique<RenderSystem>(nullRenderer));
     const testsupport::TestFolder folder;
     const std::filesystem::path file = folder / "none.png";
-
-    IoStatus saved = saveScreenshot(system, runtime, file);
+    Result<> saved = saveScreenshot(system, runtime, file);
     EXPECT_FALSE(saved.ok());
     EXPECT_NE(saved.error().find("no GL context"), std::string::npos) << saved.error();
     EXPECT_FALSE(std::filesystem::exists(file)) << "no file may stand in for a picture that was not drawn";
