@@ -5,6 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/CheckFolder.cmake)
 foreach(script ${SCRIPT} ${SECOND_SCRIPT})
   execute_process(
     COMMAND ${GAME} --headless --seed 1 --script ${script} --data-dir ${DATA_DIR}
+    WORKING_DIRECTORY ${DATA_DIR}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 290)
   message("${script}:\n${out}${err}")
   if(NOT status EQUAL 0)

@@ -1,7 +1,9 @@
-# Runs the game once and checks its exit status and, when asked, a text in its output.
+# Runs the game once, in a folder of its own that holds its data and any picture its script
+# takes, and checks its exit status and, when asked, a text in its output.
 include(${CMAKE_CURRENT_LIST_DIR}/CheckFolder.cmake)
 execute_process(
   COMMAND ${GAME} ${ARGS} --data-dir ${DATA_DIR}
+  WORKING_DIRECTORY ${DATA_DIR}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

@@ -11,6 +11,7 @@ endif()
 file(WRITE ${DATA_DIR}/script.txt "wait 2\nstate\n")
 execute_process(
   COMMAND ${GAME} --headless --seed 1 --script ${DATA_DIR}/script.txt --data-dir ${DATA_DIR}
+  WORKING_DIRECTORY ${DATA_DIR}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 message("${out}${err}")
 if(NOT status EQUAL 0)
