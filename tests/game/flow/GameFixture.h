@@ -45,6 +45,10 @@ protected:
     engine::UiSystem* ui = nullptr;
 
     void SetUp() override {
+        // Empty at every SetUp: a test that starts over with TearDown and SetUp starts from no
+        // saved progress, not from what its last round stored.
+        std::filesystem::remove_all(dataDirectory);
+        std::filesystem::create_directories(dataDirectory);
         log.setQuiet(true);
         log.setCapture([this](engine::LogLevel level, std::string_view text) {
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
