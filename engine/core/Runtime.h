@@ -54,6 +54,9 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     const std::filesystem::path& contentDir() const { return config_.contentDir; }
+    // The seed of this run, for a module that keeps a random stream of its own, so its draws
+    // replay with the run's seed without shifting anyone else's.
+    std::uint32_t seed() const { return config_.seed; }
 
     // ---- the frame
     void frame(float realSeconds);
