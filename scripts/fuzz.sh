@@ -15,7 +15,9 @@ shift
 source "$ROOT/scripts/setup.sh"
 install_missing_packages
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-configure_and_build build-fuzz RelWithDebInfo -DPARKLINE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+configure_tree build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARKLINE_FUZZ=ON \
+    -DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$(command -v clang++)"
+build_tree build-fuzz
 build=$ROOT/build-fuzz
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -16,7 +16,7 @@
 namespace game {
 
 namespace {
-engine::Object* rootOf(engine::Object& object) {
+engine::Object* topmostOf(engine::Object& object) {
     engine::Object* o = &object;
     while (o->parent()) o = o->parent();
     return o;
@@ -86,7 +86,7 @@ void WheelModel::onDestroy() { release(); }
 
 void WheelModel::lateUpdate() {
     if (wheelIndex < 0 || wheelIndex >= engine::Vehicle::kWheelCount || !tyre_) return;
-    auto* controller = rootOf(object())->getComponent<engine::VehicleController>();
+    auto* controller = topmostOf(object())->getComponent<engine::VehicleController>();
     if (!controller || !controller->vehicle()) return;
     const engine::Vehicle& vehicle = *controller->vehicle();
     const engine::WheelState& state = vehicle.wheel(wheelIndex);
