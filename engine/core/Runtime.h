@@ -12,6 +12,7 @@
 #include "engine/core/AssetCache.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/core/MotionHistory.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -51,6 +52,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    // The step poses of what moves in physics steps, for the picture.
+    MotionHistory& motion() { return motion_; }
+    const MotionHistory& motion() const { return motion_; }
     const std::filesystem::path& contentDir() const { return config_.contentDir; }
 
     // ---- the frame
@@ -135,6 +139,9 @@ public:
     void setParent(Object& object, Object* parent);
     std::size_t liveObjectCount() const;
     SlotTable& slots() { return slots_; }
+    // Versions of cached world transforms: unique across objects, so a child's cache can tell
+    // its parent's, or a new parent's, from the one it was made with.
+    std::uint64_t nextTransformVersion() { return ++transformVersions_; }
 
     // Scene loading creates objects in batches: awake and onEnable run once every object and
     // reference of the batch exists.
@@ -162,8 +169,9 @@ private:
     void markDestroyed(Object& object);
     void unloadScenes();
     void advanceAsyncLoad();
+    // Calls a per-step or per-frame hook on every live component of that hook's list.
     template <class F>
-    void forEachLiveComponent(F&& f);
+    void runHook(std::size_t list, std::uint8_t hook, F&& f);
     void collectRoots(std::vector<Object*>& out) const;
 
     RuntimeConfig config_;
@@ -174,11 +182,16 @@ private:
     StateRegistry state_;
     Time time_;
     Random random_;
+    MotionHistory motion_;
     Phase phase_ = Phase::Idle;
 
     std::vector<std::unique_ptr<Object>> objects_;        // every object, in creation order
     std::vector<Handle<Object>> rootOrder_;                 // roots in scene order
     std::vector<Component*> components_;                   // every component, in creation order
+    // Per hook, the components not yet known to lack it (in creation order), so a frame does
+    // not visit every image and label of the interface three times over.
+    static constexpr std::size_t kFixedList = 0, kUpdateList = 1, kLateList = 2;
+    std::vector<Component*> hookLists_[3];
     std::vector<Handle<Component>> startQueue_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
@@ -193,6 +206,7 @@ private:
     int asyncLoadFrames_ = 0;
     std::optional<Json> asyncDocument_;
     double physicsAccumulator_ = 0.0;
+    std::uint64_t transformVersions_ = 0;
     std::string lastSceneError_;
 
     std::vector<std::unique_ptr<System>> systems_;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -12,10 +13,31 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    Object* parent = owner_.parent();
-    return parent ? parent->transform().worldMatrix() * localMatrix() : localMatrix();
+const Transform::WorldCache& Transform::world() const {
+    Object* parentObject = owner_.parent();
+    const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
+    const WorldCache* above = parent ? &parent->world() : nullptr;
+    const std::uint64_t parentVersion = above ? above->version : 0;
+    WorldCache& c = cache_;
+    // Compared as values, so a NaN written by damaged data is never taken for a cached value.
+    if (c.version != 0 && c.parent == parent && c.parentVersion == parentVersion && c.localPosition == localPosition &&
+        c.localRotation == localRotation && c.localScale == localScale) {
+        return c;
+    }
+    // The same arithmetic, in the same order, as working the values out afresh: a cached
+    // pose is bit for bit the one the simulation read before there was a cache.
+    c.world = above ? above->world * localMatrix() : localMatrix();
+    c.rotation = above ? above->rotation * localRotation : localRotation;
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = parent;
+    c.parentVersion = parentVersion;
+    c.version = owner_.runtime().nextTransformVersion();
+    return c;
 }
+
+const glm::mat4& Transform::worldMatrix() const { return world().world; }
 
 glm::vec3 Transform::position() const {
     Object* parent = owner_.parent();
@@ -25,7 +47,7 @@ glm::vec3 Transform::position() const {
 
 glm::quat Transform::rotation() const {
     Object* parent = owner_.parent();
-    return parent ? parent->transform().rotation() * localRotation : localRotation;
+    return parent ? parent->transform().world().rotation * localRotation : localRotation;
 }
 
 void Transform::setPosition(const glm::vec3& world) {

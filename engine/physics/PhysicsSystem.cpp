@@ -74,6 +74,7 @@ void PhysicsSystem::attachBody(Object& object, BodyId body) {
     entry.body = body;
     entry.external = true;
     entry.type = BodyType::Dynamic;
+    object.runtime().motion().track(object);
 }
 
 void PhysicsSystem::detachBody(Object& object) {
@@ -171,6 +172,8 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
     entry.placed = bodyPose;
     entry.body = world_.createBody(def);
     if (!entry.body) failures_.push_back(object->name + ": " + world_.lastError());
+    // What moves in steps is drawn between its last two step poses.
+    if (entry.body && def.type != BodyType::Static) object->runtime().motion().track(*object);
 }
 
 void PhysicsSystem::flush() {

@@ -61,6 +61,7 @@ protected:
     void onDisable() override;
     void start() override;
     void fixedUpdate() override;
+    void update() override;
 
 private:
     struct Limit {
