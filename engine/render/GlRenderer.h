@@ -9,8 +9,10 @@
 namespace engine {
 
 // Draws with the GL context current on the calling thread (a Window's). Opaque meshes are
-// grouped by (mesh, material) and drawn instanced, one call per group, after the sky; overlay
-// quads follow in submission order, one call per run of quads sharing a texture.
+// culled to the view part by part (large meshes are split into parts of neighbouring
+// triangles), grouped by (mesh, part, material) and drawn instanced, one call per group, the
+// nearest first; then the sky behind them; then the overlay quads in submission order, one call
+// per run of quads sharing a texture.
 class GlRenderer final : public Renderer {
 public:
     // Empty, with the driver's message logged, when the programs do not build.

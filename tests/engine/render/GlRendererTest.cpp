@@ -146,6 +146,9 @@ TEST_P(GlRendererTest, IdenticalMeshAndMaterialBatchIntoOneCall) {
         {"two meshes, one material", 50, 0, 50, 2},
         {"nothing", 0, 0, 0, 0},
     };
+    // Far enough back that every box is in view: boxes out of it are not drawn at all.
+    camera.positionM = {0, 12, 30};
+    camera.lookAt({0, 0, -5});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         begin();
@@ -327,6 +330,43 @@ TEST_P(GlRendererTest, ASkippedFrameDrawsNothingAndCannotBeRead) {
     EXPECT_FALSE(readback.ok);
     EXPECT_TRUE(readback.image.empty());
     EXPECT_NE(readback.error.find("skipped"), std::string::npos) << readback.error;
+}
+
+TEST_P(GlRendererTest, AMeshDrawnInPartsShowsWhatItShowsWhole) {
+    // 8,192 triangles are drawn in parts, of which those out of view are left out; two are
+    // drawn whole. Seen from over the middle towards a corner, so parts lie in view, across its
+    // edge and behind the camera.
+    MeshHandle fine = renderer().createMesh(mesh::plane({.sizeM = {600, 600}, .segmentsX = 64, .segmentsZ = 64}));
+    MeshHandle whole = renderer().createMesh(mesh::plane({.sizeM = {600, 600}}));
+    MeshHandle tower = renderer().createMesh(mesh::box({.sizeM = {8, 60, 8}, .centreM = {0, 30, 0}}));
+    auto asphalt = std::make_shared<Material>(Material{.colour = {0.35f, 0.35f, 0.38f, 1}});
+    auto paint = std::make_shared<Material>(Material{.colour = {0.8f, 0.5f, 0.3f, 1}});
+    camera.positionM = {0, 25, 0};
+    camera.lookAt({120, 0, 110});
+    const auto draw = [&](MeshHandle ground) {
+        begin();
+        renderer().submit(ground, asphalt, glm::mat4(1.0f));
+        renderer().submit(tower, paint, glm::translate(glm::mat4(1.0f), {170, 0, 150}));
+        renderer().submit(tower, paint, glm::translate(glm::mat4(1.0f), {-200, 0, -200}));  // out of view
+        return finish();
+    };
+    const Image parts = draw(fine);
+    const FrameStats partStats = renderer().stats();
+    const Image single = draw(whole);
+    EXPECT_GT(partStats.meshDrawCalls, 2) << "the fine ground is drawn in several parts";
+    EXPECT_LT(partStats.triangles, 8192) << "and not all of it";
+    EXPECT_EQ(partStats.meshInstances, 3) << "every submission counts, drawn or not";
+    int differing = 0;
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            if (!near(pixel(parts, x, y), pixel(single, x, y), 2)) ++differing;
+        }
+    }
+    // A part left out wrongly would leave thousands of pixels of sky; where the tower stands on
+    // the ground a pixel or two may tip either way, the two grounds' depths differing in the
+    // last bit.
+    EXPECT_LT(differing, 20);
+    keepArtefact(parts, std::string("parts-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
 }
 
 TEST_P(GlRendererTest, StaleMeshHandlesAreIgnoredWhenSubmitted) {
