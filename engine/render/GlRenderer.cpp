@@ -12,6 +12,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/ImageCheck.h"
 #include "engine/render/MeshParts.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/OverlayGeometry.h"
 #include "engine/render/SlotPool.h"
 
@@ -46,6 +47,8 @@ struct InstanceData {
 
 struct GlTexture {
     GLuint id = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct DrawItem {
@@ -85,14 +88,21 @@ void releaseMesh(GlMesh& mesh) {
     glDeleteBuffers(1, &mesh.indexBuffer);
 }
 
-void uploadPixels(GLuint texture, const Image& image) {
+// Level 0 of the bound texture, and the smaller copies after it when there are any. Only
+// what is given is uploaded: no GL mipmap generation, which on a software renderer compiles a
+// shader at its first use and runs a pass over the picture on every upload.
+void uploadPixels(GLuint texture, const Image& image, const std::vector<Image>& smaller = {}) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
-    // Pictures drawn at a fraction of their size (icons on a small screen) sample the smaller
-    // copies instead of skipping texels, which is what made their edges jagged.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    for (std::size_t level = 0; level < smaller.size(); ++level) {
+        const Image& copy = smaller[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, copy.width, copy.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     copy.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(smaller.size()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smaller.empty() ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
 }
 
 }  // namespace
@@ -248,12 +258,13 @@ void GlRenderer::destroyMesh(MeshHandle mesh) {
 
 bool GlRenderer::isAlive(MeshHandle mesh) const { return state_->meshes.get(mesh.slot, mesh.generation) != nullptr; }
 
-TextureHandle GlRenderer::createTexture(const Image& image) {
+TextureHandle GlRenderer::createTexture(const Image& image, TextureSampling sampling) {
     if (!render_detail::uploadable(image)) return {};
-    GlTexture texture;
+    GlTexture texture{0, image.width, image.height};
     glGenTextures(1, &texture.id);
-    uploadPixels(texture.id, image);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Pictures drawn at a fraction of their size (icons on a small screen) sample the smaller
+    // copies instead of skipping texels, which is what made their edges jagged.
+    uploadPixels(texture.id, image, sampling == TextureSampling::Mipmapped ? buildMipChain(image) : std::vector<Image>{});
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -265,6 +276,27 @@ bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
     GlTexture* found = state_->textures.get(texture.slot, texture.generation);
     if (!found || !render_detail::uploadable(image)) return false;
     uploadPixels(found->id, image);
+    found->width = image.width;
+    found->height = image.height;
+    return true;
+}
+
+bool GlRenderer::updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) {
+    GlTexture* found = state_->textures.get(texture.slot, texture.generation);
+    if (!found || !render_detail::uploadable(image) || image.width != found->width || image.height != found->height ||
+        !render_detail::inside(image, region.x, region.y, region.width, region.height)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, found->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     return true;
 }
 

@@ -224,6 +224,33 @@ TEST_P(GlRendererTest, TexturedQuadsBlendAndSampleTheirUvRect) {
     EXPECT_TRUE(near(pixel(afterDestroy, 150, 150), {0, 0, 0, 255})) << "a destroyed picture must draw nothing";
 }
 
+TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
+    // 4 x 2: all red; then the right half of the new all-green picture is copied in.
+    Image red{4, 2, {}};
+    for (int i = 0; i < 8; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    Image green = red;
+    for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = 0, green.rgba[i + 1] = 255;
+    TextureHandle texture = renderer().createTexture(red);
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(renderer().updateTextureRegion(texture, green, {.x = 2, .y = 0, .width = 2, .height = 2}));
+    struct Refused {
+        const char* name;
+        Image picture;
+        PixelRect region;
+    };
+    const Refused refused[] = {{"another size", Image{2, 2, std::vector<std::uint8_t>(16, 9)}, {0, 0, 1, 1}},
+                               {"past the right edge", green, {3, 0, 2, 1}},
+                               {"above the top", green, {0, -1, 1, 1}},
+                               {"no pixels", green, {1, 1, 0, 1}}};
+    for (const Refused& r : refused) EXPECT_FALSE(renderer().updateTextureRegion(texture, r.picture, r.region)) << r.name;
+    EXPECT_FALSE(renderer().updateTextureRegion(TextureHandle{}, green, {0, 0, 1, 1}));
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {400, 100}, .texture = texture});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 50, 50), {255, 0, 0, 255})) << show(pixel(image, 50, 50));
+    EXPECT_TRUE(near(pixel(image, 350, 50), {0, 255, 0, 255})) << show(pixel(image, 350, 50));
+}
+
 TEST_P(GlRendererTest, FillModesShowOnlyTheFilledPart) {
     struct Probe {
         int x, y;
