@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/SceneBuilder.h"
@@ -96,6 +97,9 @@ void Runtime::frame(float realSeconds) {
     runRoutines(true);
     phase_ = Phase::Idle;
 
+    // Once a new scene's first two frames have made what they make, what its loading let go of
+    // is given back.
+    if (freedMemoryFrames_ > 0 && --freedMemoryFrames_ == 0) returnFreedMemory();
     finishDestruction();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;

@@ -207,6 +207,7 @@ private:
     std::optional<Json> asyncDocument_;
     double physicsAccumulator_ = 0.0;
     std::uint64_t transformVersions_ = 0;
+    int freedMemoryFrames_ = 0;  // frames until freed memory is handed back after a load
     std::string lastSceneError_;
 
     std::vector<std::unique_ptr<System>> systems_;

@@ -88,6 +88,7 @@ bool Runtime::replaceScene(int buildIndex, const Json& document, const std::stri
         return false;
     }
     lastSceneError_.clear();
+    freedMemoryFrames_ = 2;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -37,6 +38,36 @@ struct GlMesh {
     GLsizei indexCount = 0;
     std::vector<MeshPart> parts;
 };
+
+// A corner as the GPU keeps it: half the size of a Vertex. The normal in three signed 10-bit
+// parts and the colour in bytes hold all that a lit, vertex-coloured face shows; on a software
+// renderer the buffers live in main memory, where a town's mesh is the largest thing there is.
+struct PackedVertex {
+    glm::vec3 position;
+    std::uint32_t normal;    // GL_INT_2_10_10_10_REV: x in the low bits
+    std::uint8_t colour[4];  // RGBA
+};
+static_assert(sizeof(PackedVertex) == 20);
+
+// Rounded to the nearest step, halves away from zero; NaN counts as zero. (A town has
+// hundreds of thousands of corners: std::lround would be a tenth of its load.)
+int nearest(float value, float steps) {
+    const float safe = value >= -1.0f ? (value <= 1.0f ? value : 1.0f) : (value < -1.0f ? -1.0f : 0.0f);
+    const float scaled = safe * steps;
+    return int(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+}
+
+std::uint32_t packNormal(const glm::vec3& n) {
+    // Signed normalised: -511..511 maps onto -1..1.
+    const auto part = [](float v) { return std::uint32_t(nearest(v, 511.0f)) & 0x3FFu; };
+    return part(n.x) | part(n.y) << 10 | part(n.z) << 20;
+}
+
+PackedVertex pack(const Vertex& v) {
+    PackedVertex out{v.position, packNormal(v.normal), {}};
+    for (int c = 0; c < 4; ++c) out.colour[c] = std::uint8_t(nearest(std::max(v.colour[c], 0.0f), 255.0f));
+    return out;
+}
 
 // What the mesh program reads per instance: the model matrix, and the normal matrix worked out
 // once per draw here rather than once per vertex in the shader.
@@ -221,23 +252,32 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     MeshPartition partition = partitionMesh(data, kPartTriangles);
     mesh.parts = std::move(partition.parts);
     const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
-    const std::vector<Vertex>& vertices = partition.vertices.empty() ? data.vertices : partition.vertices;
+
     glGenVertexArrays(1, &mesh.vertexArray);
     glGenBuffers(1, &mesh.vertexBuffer);
     glGenBuffers(1, &mesh.indexBuffer);
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    std::vector<PackedVertex> packed;
+    if (partition.vertexOrder.empty()) {
+        packed.reserve(data.vertices.size());
+        for (const Vertex& v : data.vertices) packed.push_back(pack(v));
+    } else {
+        packed.reserve(partition.vertexOrder.size());
+        for (std::uint32_t from : partition.vertexOrder) packed.push_back(pack(data.vertices[from]));
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(PackedVertex)), packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
+    const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, colour)));
     // The model and normal columns are pointed into the shared instance buffer at draw time.
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kModelColumn0 + column);

@@ -31,12 +31,12 @@ public:
         }
     }
 
-    std::vector<MeshPart> run(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+    std::vector<MeshPart> run(std::vector<std::uint32_t>& vertexOrder, std::vector<std::uint32_t>& indices) {
         split(0, triangles_.size());
         indices.clear();
         indices.reserve(triangles_.size() * 3);
-        vertices.clear();
-        vertices.reserve(data_.vertices.size());
+        vertexOrder.clear();
+        vertexOrder.reserve(data_.vertices.size());
         // Where each old corner went in the part being written, stamped with that part.
         std::vector<std::uint32_t> placedAt(data_.vertices.size()), placedFor(data_.vertices.size(), ~0u);
         for (std::uint32_t p = 0; p < parts_.size(); ++p) {
@@ -44,21 +44,21 @@ public:
             const std::size_t first = part.firstIndex / 3, end = first + part.indexCount / 3;
             std::sort(triangles_.begin() + std::ptrdiff_t(first), triangles_.begin() + std::ptrdiff_t(end),
                       [](const Triangle& a, const Triangle& b) { return a.order < b.order; });
-            part.lowestVertex = std::uint32_t(vertices.size());
+            part.lowestVertex = std::uint32_t(vertexOrder.size());
             Box box;
             for (std::size_t i = first; i < end; ++i) {
                 for (int k = 0; k < 3; ++k) {
                     const std::uint32_t old = data_.indices[std::size_t(triangles_[i].order) * 3 + std::size_t(k)];
                     if (placedFor[old] != p) {
                         placedFor[old] = p;
-                        placedAt[old] = std::uint32_t(vertices.size());
-                        vertices.push_back(data_.vertices[old]);
+                        placedAt[old] = std::uint32_t(vertexOrder.size());
+                        vertexOrder.push_back(old);
                         box.add(data_.vertices[old].position);
                     }
                     indices.push_back(placedAt[old]);
                 }
             }
-            part.highestVertex = std::uint32_t(vertices.size()) - 1;
+            part.highestVertex = std::uint32_t(vertexOrder.size()) - 1;
             part.centre = (box.low + box.high) * 0.5f;
             part.halfExtent = (box.high - box.low) * 0.5f;
         }
@@ -108,7 +108,7 @@ MeshPartition partitionMesh(const MeshData& data, std::size_t maxTriangles) {
                                    (box.low + box.high) * 0.5f, (box.high - box.low) * 0.5f});
         return partition;
     }
-    partition.parts = Splitter(data, maxTriangles).run(partition.vertices, partition.indices);
+    partition.parts = Splitter(data, maxTriangles).run(partition.vertexOrder, partition.indices);
     return partition;
 }
 

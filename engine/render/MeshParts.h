@@ -24,9 +24,10 @@ struct MeshPart {
 struct MeshPartition {
     std::vector<MeshPart> parts;
     // The mesh again with every part's triangles one run of indices and its corners one run of
-    // vertices (a corner that two parts share is copied into both); both empty when the mesh
-    // is one part and stands as it is.
-    std::vector<Vertex> vertices;
+    // vertices (a corner that two parts share is copied into both): `vertexOrder` gives, for
+    // each new vertex, the mesh's own vertex it copies, and `indices` count in the new order.
+    // Both empty when the mesh is one part and stands as it is.
+    std::vector<std::uint32_t> vertexOrder;
     std::vector<std::uint32_t> indices;
 };
 

@@ -26,6 +26,13 @@ Corners cornersOf(const std::vector<Vertex>& vertices, const std::vector<std::ui
     return {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
 }
 
+// The mesh's vertices in the partition's order.
+std::vector<Vertex> reordered(const MeshData& mesh, const MeshPartition& partition) {
+    std::vector<Vertex> out;
+    for (std::uint32_t from : partition.vertexOrder) out.push_back(mesh.vertices.at(from));
+    return out;
+}
+
 bool inside(const glm::vec3& p, const MeshPart& part) {
     const glm::vec3 d = glm::abs(p - part.centre) - part.halfExtent;
     return d.x <= 1e-4f && d.y <= 1e-4f && d.z <= 1e-4f;
@@ -38,7 +45,7 @@ TEST(MeshParts, ASmallMeshIsOnePartAsItStands) {
     MeshPartition partition = partitionMesh(box, 100);
     ASSERT_EQ(partition.parts.size(), 1u);
     EXPECT_TRUE(partition.indices.empty());
-    EXPECT_TRUE(partition.vertices.empty());
+    EXPECT_TRUE(partition.vertexOrder.empty());
     const MeshPart& part = partition.parts[0];
     EXPECT_EQ(part.firstIndex, 0u);
     EXPECT_EQ(part.indexCount, box.indices.size());
@@ -56,6 +63,7 @@ TEST(MeshParts, ALargeMeshSplitsIntoNeighbourhoodsHoldingEveryTriangleOnceInItsO
     ASSERT_GT(partition.parts.size(), 8u);
     ASSERT_EQ(partition.indices.size(), town.indices.size());
 
+    const std::vector<Vertex> vertices = reordered(town, partition);
     std::map<Corners, int> wanted;
     for (std::size_t t = 0; t < triangles; ++t) ++wanted[cornersOf(town.vertices, town.indices, t)];
     std::uint32_t next = 0;
@@ -69,12 +77,12 @@ TEST(MeshParts, ALargeMeshSplitsIntoNeighbourhoodsHoldingEveryTriangleOnceInItsO
             const std::uint32_t v = partition.indices[i];
             EXPECT_GE(v, part.lowestVertex);
             EXPECT_LE(v, part.highestVertex);
-            EXPECT_TRUE(inside(partition.vertices[v].position, part));
+            EXPECT_TRUE(inside(vertices[v].position, part));
             lastVertex = std::max(lastVertex, v);
         }
         EXPECT_EQ(lastVertex, part.highestVertex);
         for (std::uint32_t t = part.firstIndex / 3; t < (part.firstIndex + part.indexCount) / 3; ++t) {
-            --wanted[cornersOf(partition.vertices, partition.indices, t)];
+            --wanted[cornersOf(vertices, partition.indices, t)];
         }
     }
     EXPECT_EQ(next, town.indices.size());
