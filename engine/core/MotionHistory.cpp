@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 
 MotionHistory::Pose livePose(const Object& object) {
-    return {object.transform().position(), object.transform().rotation()};
+    const Transform::Pose pose = object.transform().worldPose();
+    return {pose.position, pose.rotation};
 }
 
 bool samePose(const MotionHistory::Pose& a, const MotionHistory::Pose& b) {

@@ -27,6 +27,7 @@ const Transform::WorldCache& Transform::world() const {
     // The same arithmetic, in the same order, as working the values out afresh: a cached
     // pose is bit for bit the one the simulation read before there was a cache.
     c.world = above ? above->world * localMatrix() : localMatrix();
+    c.position = above ? glm::vec3(above->world * glm::vec4(localPosition, 1.0f)) : localPosition;
     c.rotation = above ? above->rotation * localRotation : localRotation;
     c.localPosition = localPosition;
     c.localRotation = localRotation;
@@ -39,15 +40,13 @@ const Transform::WorldCache& Transform::world() const {
 
 const glm::mat4& Transform::worldMatrix() const { return world().world; }
 
-glm::vec3 Transform::position() const {
-    Object* parent = owner_.parent();
-    if (!parent) return localPosition;
-    return glm::vec3(parent->transform().worldMatrix() * glm::vec4(localPosition, 1.0f));
-}
+glm::vec3 Transform::position() const { return world().position; }
 
-glm::quat Transform::rotation() const {
-    Object* parent = owner_.parent();
-    return parent ? parent->transform().world().rotation * localRotation : localRotation;
+glm::quat Transform::rotation() const { return world().rotation; }
+
+Transform::Pose Transform::worldPose() const {
+    const WorldCache& c = world();
+    return {c.position, c.rotation};
 }
 
 void Transform::setPosition(const glm::vec3& world) {

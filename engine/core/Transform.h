@@ -31,6 +31,12 @@ public:
 
     glm::vec3 position() const;
     glm::quat rotation() const;
+    // Both at once, for one look at the parents' caches instead of two.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    Pose worldPose() const;
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
 
@@ -58,6 +64,7 @@ private:
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0;  // 0: never made
         glm::mat4 world{1.0f};
+        glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     // Brings the cache up to date with the local values and the parents' caches.

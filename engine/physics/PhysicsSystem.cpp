@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 Pose worldPose(const Object& object) {
-    const Transform& t = object.transform();
-    return Pose{t.position(), t.rotation()};
+    const Transform::Pose pose = object.transform().worldPose();
+    return Pose{pose.position, pose.rotation};
 }
 
 bool samePose(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
@@ -97,7 +97,7 @@ BodyId PhysicsSystem::bodyOf(const Object& object) const {
 void PhysicsSystem::clear(Entry& entry) {
     if (!entry.external && entry.body) world_.destroyBody(entry.body);
     if (!entry.external) entry.body = {};
-    for (auto& [trigger, centre] : entry.triggers) world_.destroyTrigger(trigger);
+    for (const Entry::Trigger& trigger : entry.triggers) world_.destroyTrigger(trigger.id);
     entry.triggers.clear();
 }
 
@@ -125,7 +125,7 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
         def.pose = pose;
         def.owner = owner;
         def.detectMask = static_cast<std::uint32_t>(std::max(0, c->detectMask));
-        if (TriggerId id = world_.createTrigger(def)) entry.triggers.emplace_back(id, c->center);
+        if (TriggerId id = world_.createTrigger(def)) entry.triggers.push_back({id, c->center, pose});
     }
     if (entry.external) return;
 
@@ -202,8 +202,14 @@ void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
         Object* object = entry.object.get();
         if (!object) continue;
         const Pose pose = worldPose(*object);
-        for (auto& [trigger, centre] : entry.triggers)
-            world_.setPose(trigger, Pose{pose.position + pose.rotation * centre, pose.rotation});
+        // Most triggers never move (road sensors); putting one where it already is would only
+        // make the broadphase look at it again.
+        for (Entry::Trigger& trigger : entry.triggers) {
+            const Pose at{pose.position + pose.rotation * trigger.centre, pose.rotation};
+            if (samePose(at, trigger.placed)) continue;
+            world_.setPose(trigger.id, at);
+            trigger.placed = at;
+        }
         if (!entry.body || entry.external) continue;
         if (entry.type == BodyType::Kinematic) {
             world_.setPose(entry.body, pose);
