@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "game/ads/AdsModule.h"
 #include "game/assets/AssetTypes.h"
+#include "game/autopilot/AutopilotModule.h"
 #include "game/driving/DrivingModule.h"
 #include "game/flow/FlowModule.h"
 #include "game/garage/GarageModule.h"
@@ -23,6 +24,7 @@ void RegisterGameModules(engine::Runtime& runtime, const std::function<const cha
     RegisterDrivingModule(runtime);
     RegisterRulesModule(runtime);
     RegisterAdsModule(runtime);
+    RegisterAutopilotModule(runtime);
 }
 
 }  // namespace game

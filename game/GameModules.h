@@ -8,9 +8,9 @@ class Runtime;
 
 namespace game {
 
-// Registers every game component and asset type and the game's state fields with the runtime:
-// the one list the game binary and the benchmarks share. `lookUp` reads the desktop's locale
-// (std::getenv in the game).
+// Registers every game component and asset type, the game's services, and its state fields
+// and script steps with the runtime's automation: the one list the game binary, the tools and
+// the benchmarks share. `lookUp` reads the desktop's locale (std::getenv in the game).
 void RegisterGameModules(engine::Runtime& runtime, const std::function<const char*(const char*)>& lookUp);
 
 }  // namespace game

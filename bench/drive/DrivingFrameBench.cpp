@@ -35,8 +35,8 @@
 #include "game/GameModules.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/driving/VehicleStandardInput.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
 
 namespace {
 

@@ -24,12 +24,13 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameModules.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 
 namespace {
 
 struct Game {
     std::filesystem::path dataDirectory;
+    engine::DataDirectory dataFolder{};
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
     // Meshes are generated and handed to a renderer that keeps no pictures: the CPU side of a
@@ -56,7 +57,8 @@ struct Game {
         config.contentDir = PARKLINE_CONTENT_DIR;
         runtime = std::make_unique<engine::Runtime>(config, log);
         runtime->provide(store.get());
-        runtime->provide(&dataDirectory);
+        dataFolder.path = dataDirectory;
+        runtime->provide(&dataFolder);
         runtime->addSystem(std::make_unique<engine::Input>());
         runtime->addSystem(std::make_unique<engine::UiSystem>()).setScreenSize({1280.0f, 720.0f});
         engine::registerUiTypes(runtime->types());

@@ -30,10 +30,11 @@ DRIVE_SECONDS = 60
 CYCLE = "key W down\nwait 8s\nkey W up\nkey S down\nwait 7s\nkey S up\n"
 
 
-def run(game, script, data):
+def run(game, script, data, content):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    done = subprocess.run([game, "--headless", "--seed", "1", "--data-dir", data, "--script", script],
+    extra = ["--content-dir", content] if content else []
+    done = subprocess.run([game, "--headless", "--seed", "1", "--data-dir", data, "--script", script] + extra,
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.perf_counter() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -47,6 +48,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build")
     parser.add_argument("--game", help="the game binary to time (default: BUILD/game)")
+    parser.add_argument("--content-dir", help="the content the game reads (default: the one it was built with)")
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
     game = os.path.abspath(args.game) if args.game else os.path.join(os.path.abspath(args.build), "game")
@@ -63,10 +65,11 @@ def main():
             with open(scripts[name], "w") as f:
                 f.write(base + drive + "quit\n")
         times = {"arrive": [], "drive": []}
-        run(game, scripts["arrive"], os.path.join(work, "warm"))  # files and libraries into the cache
+        content = os.path.abspath(args.content_dir) if args.content_dir else None
+        run(game, scripts["arrive"], os.path.join(work, "warm"), content)  # files and libraries into the cache
         for i in range(args.runs):
             for name in ("arrive", "drive"):
-                times[name].append(run(game, scripts[name], os.path.join(work, f"{name}-{i}")))
+                times[name].append(run(game, scripts[name], os.path.join(work, f"{name}-{i}"), content))
 
         def median(name, which):
             return statistics.median(t[which] for t in times[name])

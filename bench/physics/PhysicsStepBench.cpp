@@ -64,7 +64,7 @@ struct City {
             traffic.type = BodyType::Kinematic;
             traffic.shape = ShapeDef::box({0.9f, 0.7f, 2.1f});
             traffic.owner = owner++;
-            trafficCars.push_back(world.createBody(traffic));
+            trafficCars.push_back(world.createBody(traffic).value());
         }
         VehicleDef def;
         def.owner = 2;

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "engine/prefs/SettingsStore.h"
-#include "engine/save/SaveLibrary.h"
 #include "game/garage/SavedRecords.h"
 
 namespace {
@@ -21,8 +20,7 @@ struct Fixture {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = engine::SettingsStore::open(dir / "settings.db", log);
-        library = std::make_unique<engine::SaveLibrary>(*store, dir.string());
-        records = std::make_unique<game::SavedRecords>(*library, log);
+        records = std::make_unique<game::SavedRecords>(*store, dir, log);
         for (int i = 0; i < kCars; ++i) {
             cars[i].isCarUnlocked = i % 3 == 0;
             cars[i].rimIndex = std::uint8_t(i % 8);
@@ -31,7 +29,6 @@ struct Fixture {
     }
     ~Fixture() {
         records.reset();
-        library.reset();
         store.reset();
         std::filesystem::remove_all(dir);
     }
@@ -43,7 +40,6 @@ struct Fixture {
     std::filesystem::path dir;
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
-    std::unique_ptr<engine::SaveLibrary> library;
     std::unique_ptr<game::SavedRecords> records;
     game::CarDataSlots cars[kCars];
     game::GameData player{.ownedCarIndex = 3, .playerCoin = 1500000, .unlockedCheckpoint = 20, .unlockedCareer = 40};

@@ -81,6 +81,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build", help="build folder holding game and bench_bare_window")
     parser.add_argument("--game", help="the game binary to time (default: BUILD/game)")
+    parser.add_argument("--content-dir", help="the content the game reads (default: the one it was built with)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--display", default=":71", help="display number for Xvfb when DISPLAY is unset")
     args = parser.parse_args()
@@ -105,8 +106,9 @@ def main():
     work = tempfile.mkdtemp(prefix="parkline-window-bench-")
     try:
         def game_command(script, data):
+            content = ["--content-dir", os.path.abspath(args.content_dir)] if args.content_dir else []
             return [game, "--seed", "1", "--width", "1280", "--height", "720", "--data-dir",
-                    os.path.join(work, data), "--script", os.path.join(HERE, script)]
+                    os.path.join(work, data), "--script", os.path.join(HERE, script)] + content
 
         start, floor_start, menu_mib, floor_mib = [], [], [], []
         # One run of each first, not counted: the files and the driver come into the cache.

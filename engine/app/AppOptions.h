@@ -24,6 +24,12 @@ struct AppOptions {
     int widthPixels = 1280;
     int heightPixels = 720;
     bool fullscreen = false;
+    // Set when the command line gave a size or asked for fullscreen: that beats the window's
+    // remembered size and state.
+    bool sizeGiven = false;
+    bool fullscreenGiven = false;
+    std::string caFile;      // PEM certificates trusted besides the system store; empty: none
+    std::string onlineBase;  // replaces scheme, host and port of the online documents; empty: none
 };
 
 }  // namespace engine

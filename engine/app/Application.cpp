@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/traffic/TrafficTypes.h"
 #include "engine/vehicle/VehicleController.h"
@@ -38,6 +41,13 @@ namespace engine {
 namespace {
 constexpr const char* kPanelTag = "Panel";
 
+// The system's own opener (SDL's, which runs the desktop's URL handler without a shell).
+std::string openWithSystem(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) == 0) return {};
+    const char* error = SDL_GetError();
+    return error && *error ? error : "the system has no program for web pages";
+}
+
 std::uint32_t chooseSeed(const AppOptions& options) {
     if (options.seed) return static_cast<std::uint32_t>(*options.seed);
     return static_cast<std::uint32_t>(std::random_device{}());
@@ -51,7 +61,12 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     config.seed = chooseSeed(options_);
     runtime_ = std::make_unique<Runtime>(config, log_);
     runtime_->provide(&control_);
-    runtime_->provide(&gameAutomation_);
+    runtime_->provide(&frameSettings_);
+    // Headless runs (tests, tools) never start a browser; they say what they would have opened.
+    LinkOpener::Launcher launcher = openWithSystem;
+    if (options_.headless) launcher = [](const std::string&) { return std::string("a headless run opens no browser"); };
+    links_ = std::make_unique<LinkOpener>(log_, std::move(launcher));
+    runtime_->provide(links_.get());
     input_ = &runtime_->addSystem(std::make_unique<Input>());
     // After the input, before the renderer: canvases join it as they are created.
     ui_ = &runtime_->addSystem(std::make_unique<UiSystem>());
@@ -71,6 +86,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     audio.device.openInBackground = true;
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
     registerAudioTypes(runtime_->types());
+    // Downloads move on at the start of every frame; no frame waits for them.
+    runtime_->addSystem(std::make_unique<HttpClient>(log_, HttpClientDef{options_.caFile, options_.onlineBase}));
     openGraphics();
 }
 
@@ -82,7 +99,8 @@ void Application::openGraphics() {
     def.widthPx = options_.widthPixels;
     def.heightPx = options_.heightPixels;
     def.headless = options_.headless;
-    def.fullscreen = options_.fullscreen;
+    // Placed and shown once the settings store says where it was left (placeWindow).
+    def.hidden = !options_.headless;
     graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_));
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
     render_->setDrawing(!options_.headless);
@@ -106,6 +124,46 @@ void Application::syncScreenSize() {
     render_->setFrameSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
+void Application::placeWindow() {
+    Window* window = graphics_->window.get();
+    if (!window || options_.headless) return;
+    placement_ = settings_ ? readWindowPlacement(*settings_, options_) : WindowPlacement{};
+    if (!settings_) {
+        placement_.size = {options_.widthPixels, options_.heightPixels};
+        placement_.fullscreen = options_.fullscreen;
+    }
+    window->place(placement_.size, placement_.position ? &*placement_.position : nullptr);
+    window->show();
+    if (placement_.fullscreen && !window->setFullscreen(true)) placement_.fullscreen = false;
+    appliedVsync_ = frameSettings_.vSyncCount;
+    syncScreenSize();
+}
+
+void Application::followWindow() {
+    Window* window = graphics_->window.get();
+    if (!window || options_.headless) return;
+    if (frameSettings_.vSyncCount != appliedVsync_) {
+        appliedVsync_ = frameSettings_.vSyncCount;
+        if (!window->setVsync(appliedVsync_ > 0)) log_.info("window: vertical sync stays as the display has it");
+    }
+    const bool wasFullscreen = placement_.fullscreen;
+    placement_.fullscreen = window->isFullscreen();
+    if (!placement_.fullscreen) {
+        placement_.size = window->sizePx();
+        placement_.position = window->positionPx();
+    }
+    // F11 is rare; remember it at once, the size and place when the game ends.
+    if (settings_ && placement_.fullscreen != wasFullscreen) writeWindowPlacement(*settings_, placement_);
+}
+
+void Application::paceFrame(std::chrono::steady_clock::time_point frameStart) {
+    Window* window = graphics_->window.get();
+    if (!window || options_.headless) return;
+    const auto shortest = shortestFrame(window->refreshRateHz());
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < shortest) std::this_thread::sleep_for(shortest - spent);
+}
+
 Application::~Application() {
     // Scene objects may still use the store and the renderer in their last hooks.
     runtime_.reset();
@@ -119,11 +177,12 @@ Application::~Application() {
 void Application::setUpUiAutomation() {
     Runtime& rt = *runtime_;
     UiSystem& ui = *ui_;
-    auto onWidget = [&rt](const std::string& path, auto&& action) -> HostResult {
+    auto onWidget = [&rt](const std::string& path, auto&& action) -> Result<> {
         Object* widget = rt.findByPath(path);
-        if (!widget) return HostResult::failure("no object " + path);
+        if (!widget) return fail("no object " + path);
         std::string error = action(*widget);
-        return error.empty() ? HostResult::success() : HostResult::failure(error);
+        if (!error.empty()) return fail(error);
+        return {};
     };
     uiAutomation_.click = [&ui, onWidget](const std::string& path) {
         return onWidget(path, [&ui](Object& w) { return ui.clickAt(w); });
@@ -140,12 +199,10 @@ void Application::setUpUiAutomation() {
         bool queued = phase == PointerPhase::Down ? ui.pointers().down(0, at)
                       : phase == PointerPhase::Drag ? ui.pointers().move(0, at)
                                                     : ui.pointers().up(0, at);
-        return queued ? HostResult::success() : HostResult::failure("pointer: too many pointer events in one frame");
+        if (!queued) return Result<>::failure("pointer: too many pointer events in one frame");
+        return Result<>();
     };
-    uiAutomation_.screenshot = [this](const std::string& file) -> HostResult {
-        IoStatus saved = saveScreenshot(*render_, *runtime_, file);
-        return saved.ok() ? HostResult::success() : HostResult::failure(saved.error());
-    };
+    uiAutomation_.screenshot = [this](const std::string& file) { return saveScreenshot(*render_, *runtime_, file); };
     rt.provide(&uiAutomation_);
 }
 
@@ -165,25 +222,30 @@ bool Application::openDataDirectory() {
         return false;
     }
     runtime_->provide(settings_.get());
-    dataDirectory_ = dir.directory;
+    dataDirectory_.path = dir.directory;
     runtime_->provide(&dataDirectory_);
     return true;
 }
 
 void Application::registerEngineState() {
     Runtime& rt = *runtime_;
-    auto& state = rt.state();
-    state.add("scene", [&rt] { return nlohmann::ordered_json(rt.activeScene()); });
-    state.add("frame", [&rt] { return nlohmann::ordered_json(rt.time().frameCount); });
-    state.add("time", [&rt] { return nlohmann::ordered_json(rt.time().time); });
-    state.add("timeScale", [&rt] { return nlohmann::ordered_json(rt.time().timeScale); });
+    Automation& state = rt.automation();
+    state.addField("scene", [&rt] { return nlohmann::ordered_json(rt.activeScene()); });
+    state.addField("frame", [&rt] { return nlohmann::ordered_json(rt.time().frameCount); });
+    state.addField("time", [&rt] { return nlohmann::ordered_json(rt.time().time); });
+    state.addField("timeScale", [&rt] { return nlohmann::ordered_json(rt.time().timeScale); });
     // Panels are the objects tagged "Panel"; the ones shown now, by path.
-    state.add("activePanels", [&rt] {
+    state.addField("activePanels", [&rt] {
         nlohmann::ordered_json panels = nlohmann::ordered_json::array();
         for (Object* panel : rt.findObjectsWithTag(kPanelTag)) panels.push_back(rt.pathOf(*panel));
         return panels;
     });
-    state.add("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
+    state.addField("drawCalls", [this] { return nlohmann::ordered_json(render_->drawCalls()); });
+    // The button the keyboard and gamepad would press now.
+    state.addNullableField("focus", [this, &rt] {
+        Object* focused = ui_->focusedObject();
+        return focused ? nlohmann::ordered_json(rt.pathOf(*focused)) : nlohmann::ordered_json(nullptr);
+    });
 }
 
 int Application::run(const GameSetup& setup) {
@@ -194,12 +256,13 @@ int Application::run(const GameSetup& setup) {
     std::unique_ptr<RuntimeAutomationHost> host;
     std::unique_ptr<ScriptRunner> runner;
     if (!options_.scriptPath.empty()) {
-        ScriptSource source = readScriptSource(options_.scriptPath, std::cin);
-        if (!source.ok()) {
-            std::fprintf(stderr, "script: %s\n", source.error.c_str());
+        Result<std::string> source = readScriptSource(options_.scriptPath, std::cin);
+        if (!source) {
+            std::fprintf(stderr, "script: %s\n", source.error().c_str());
             return 1;
         }
-        ScriptParse parse = parseScript(source.text);
+        // The game has added its own steps by now, so their arguments are checked here too.
+        ScriptParse parse = parseScript(source.value(), &runtime_->automation());
         if (!parse.ok()) {
             std::fprintf(stderr, "%s\n", parse.error.text().c_str());
             return 1;
@@ -217,6 +280,7 @@ int Application::run(const GameSetup& setup) {
         runner = std::make_unique<ScriptRunner>(std::move(parse.lines), *host, std::move(output));
     }
 
+    placeWindow();
     if (!runtime_->loadSceneNow(0)) return 1;
 
     using Clock = std::chrono::steady_clock;
@@ -237,6 +301,8 @@ int Application::run(const GameSetup& setup) {
         }
         if (events_) {
             events_->pump(*graphics_->window, *input_, *ui_, control_);
+            followWindow();
+            // A resize lays the UI out for the new size in this very frame.
             syncScreenSize();
         }
         float seconds = static_cast<float>(kHeadlessFrameSeconds);
@@ -249,14 +315,13 @@ int Application::run(const GameSetup& setup) {
         runtime_->frame(seconds);
         if (graphics_->window && !options_.headless) {
             graphics_->window->swap();
-            // Where the display gives no vsync the loop would spin a core for nothing.
-            constexpr auto kShortestFrame = std::chrono::microseconds(1'000'000 / 120);
-            auto spent = Clock::now() - last;
-            if (spent < kShortestFrame) std::this_thread::sleep_for(kShortestFrame - spent);
+            // With vertical sync off (or ignored by the driver) the loop would spin a core.
+            paceFrame(last);
         }
         ++frames;
         if (options_.frames && frames >= *options_.frames) break;
     }
+    if (settings_ && graphics_->window && !options_.headless) writeWindowPlacement(*settings_, placement_);
     if (settings_) settings_->flush();
     return status;
 }

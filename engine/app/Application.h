@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "engine/app/AppControl.h"
+#include "engine/core/AppControl.h"
 #include "engine/app/AppOptions.h"
-#include "engine/app/GameAutomation.h"
+#include "engine/core/FrameSettings.h"
+#include "engine/io/LinkOpener.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/app/UiAutomation.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
 
 namespace engine {
 
@@ -31,7 +35,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // The game's own set-up: its component types, its state fields, its services.
+    // The game's own set-up: its component types, its services, its state fields and script
+    // steps (Runtime::automation), all before the script is read.
     using GameSetup = std::function<void(Application&)>;
     // Returns the process exit status: 0 normally, 1 when a script step fails or start-up fails.
     int run(const GameSetup& setup);
@@ -40,8 +45,6 @@ public:
     Log& log() { return log_; }
     const AppOptions& options() const { return options_; }
     SettingsStore* settings() { return settings_.get(); }
-    // The automation steps the game answers itself (texts, autopilot); the game fills it in.
-    GameAutomation& gameAutomation() { return gameAutomation_; }
 
 private:
     bool openDataDirectory();
@@ -49,11 +52,18 @@ private:
     void setUpUiAutomation();
     void openGraphics();
     void syncScreenSize();
+    // The window as it was left last time; then, each frame, what to remember of it.
+    void placeWindow();
+    void followWindow();
+    void paceFrame(std::chrono::steady_clock::time_point frameStart);
 
     AppOptions options_;
     Log log_;
     AppControl control_;
-    GameAutomation gameAutomation_;
+    FrameSettings frameSettings_;
+    int appliedVsync_ = 1;
+    WindowPlacement placement_;
+    std::unique_ptr<LinkOpener> links_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Runtime> runtime_;
     Input* input_ = nullptr;
@@ -63,7 +73,7 @@ private:
     std::unique_ptr<UiRenderer> uiRenderer_;
     std::unique_ptr<SdlEvents> events_;
     RenderSystem* render_ = nullptr;
-    std::filesystem::path dataDirectory_;
+    DataDirectory dataDirectory_;
 };
 
 }  // namespace engine

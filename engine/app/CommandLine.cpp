@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/net/WebAddress.h"
+
 namespace engine {
 namespace {
 
@@ -22,12 +24,13 @@ bool parseUnsigned(std::string_view text, std::uint64_t& out) {
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    out += text;
+    // The message is one line, whatever the argument holds.
+    for (char c : text) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
     out += '"';
     return out;
 }
 
-enum class Kind { Flag, Text, Unsigned, Pixels, Level };
+enum class Kind { Flag, Text, Unsigned, Pixels, Level, Address };
 
 struct OptionDef {
     std::string_view name;
@@ -47,6 +50,8 @@ constexpr OptionDef kOptions[] = {
     {"--width", Kind::Pixels, "W", "window width in pixels (default: 1280)"},
     {"--height", Kind::Pixels, "H", "window height in pixels (default: 720)"},
     {"--fullscreen", Kind::Flag, "", "fill the screen"},
+    {"--ca-file", Kind::Text, "FILE", "also trust the PEM certificates in FILE for https"},
+    {"--online-base", Kind::Address, "URL", "fetch the online documents from URL (scheme, host, port)"},
     {"--help", Kind::Flag, "", "show this text and exit"},
 };
 
@@ -63,13 +68,14 @@ std::string apply(const OptionDef& option, std::string_view value, AppOptions& o
     switch (option.kind) {
         case Kind::Flag:
             if (name == "--headless") options.headless = true;
-            else if (name == "--fullscreen") options.fullscreen = true;
+            else if (name == "--fullscreen") options.fullscreen = options.fullscreenGiven = true;
             return {};
         case Kind::Text:
             if (value.empty()) return std::string(name) + " needs a non-empty " + std::string(option.valueName);
             if (name == "--data-dir") options.dataDir = std::string(value);
             else if (name == "--content-dir") options.contentDir = std::string(value);
             else if (name == "--script") options.scriptPath = std::string(value);
+            else if (name == "--ca-file") options.caFile = std::string(value);
             return {};
         case Kind::Unsigned: {
             std::uint64_t number = 0;
@@ -85,11 +91,18 @@ std::string apply(const OptionDef& option, std::string_view value, AppOptions& o
                 return std::string(name) + " needs a size from 1 to " + std::to_string(kMaxWindowPixels) +
                        " pixels, not " + quoted(value);
             (name == "--width" ? options.widthPixels : options.heightPixels) = int(number);
+            options.sizeGiven = true;
             return {};
         }
         case Kind::Level:
             if (!Log::parseLevel(value, options.logLevel))
                 return std::string(name) + " must be info, warning or error, not " + quoted(value);
+            return {};
+        case Kind::Address:
+            if (std::string why = whyNotOnlineBase(value); !why.empty())
+                return std::string(name) + " needs an http or https address such as http://127.0.0.1:8080, not " +
+                       quoted(value) + ": " + why;
+            options.onlineBase = std::string(value);
             return {};
     }
     return {};

@@ -1,7 +1,7 @@
 #include "engine/app/Expression.h"
 
-#include "engine/app/LineTokens.h"
 #include "engine/app/PathSyntax.h"
+#include "engine/core/LineTokens.h"
 
 #include <array>
 #include <charconv>
@@ -34,20 +34,11 @@ bool startsWithWord(std::string_view text, std::string_view word) {
     return rest.empty() || !isOpChar(rest.front());
 }
 
-ExpressionParse fail(std::string message) {
-    ExpressionParse out;
-    out.error = std::move(message);
-    return out;
-}
-
-ExpressionParse parseActivity(std::string_view rest, bool wantActive) {
-    FreeText path = parseFreeText(rest);
-    if (!path.ok()) return fail(path.error);
-    PathSplit split = splitPath(path.text);
-    if (!split.ok()) return fail(split.error);
-    ExpressionParse out;
-    out.expression = ActivityCheck{.path = path.text, .wantActive = wantActive};
-    return out;
+Result<Expression> parseActivity(std::string_view rest, bool wantActive) {
+    Result<std::string> path = parseFreeText(rest);
+    if (!path) return fail(path.error());
+    if (auto split = splitPath(path.value()); !split) return fail(split.error());
+    return Expression(ActivityCheck{.path = std::move(path.value()), .wantActive = wantActive});
 }
 
 }  // namespace
@@ -100,7 +91,7 @@ bool evaluateComparison(const FieldComparison& comparison, const nlohmann::json&
 
 }  // namespace
 
-ExpressionParse parseExpression(std::string_view text) {
+Result<Expression> parseExpression(std::string_view text) {
     text = trimSpaces(text);
     if (text.empty()) return fail("empty expression");
     if (startsWithWord(text, "active")) return parseActivity(text.substr(6), true);
@@ -143,9 +134,7 @@ ExpressionParse parseExpression(std::string_view text) {
     if (!comparison.value.is_number() && comparison.op != CompareOp::Equal && comparison.op != CompareOp::NotEqual)
         return fail(std::string(compareOpText(comparison.op)) + " needs a number");
 
-    ExpressionParse out;
-    out.expression = std::move(comparison);
-    return out;
+    return Expression(std::move(comparison));
 }
 
 bool evaluate(const Expression& expression, const nlohmann::json& state, const ActivityQuery& activity) {

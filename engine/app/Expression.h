@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
@@ -32,16 +34,9 @@ struct ActivityCheck {
 
 using Expression = std::variant<FieldComparison, ActivityCheck>;
 
-struct ExpressionParse {
-    Expression expression;
-    std::string error;  // empty on success
-
-    bool ok() const { return error.empty(); }
-};
-
 // Ordering (< <= > >=) needs a number literal; a string or boolean only compares with == or !=,
 // which is caught here rather than silently never holding.
-ExpressionParse parseExpression(std::string_view text);
+Result<Expression> parseExpression(std::string_view text);
 
 enum class ObjectActivity { Missing, Active, Inactive };
 using ActivityQuery = std::function<ObjectActivity(const std::string& path)>;

@@ -18,21 +18,14 @@ std::size_t trailingIndexStart(std::string_view segment) {
 
 }  // namespace
 
-PathSplit splitPath(std::string_view path) {
-    PathSplit out;
-    if (path.empty()) {
-        out.error = "empty object path";
-        return out;
-    }
+Result<std::vector<PathSegment>> splitPath(std::string_view path) {
+    std::vector<PathSegment> out;
+    if (path.empty()) return fail("empty object path");
     std::size_t start = 0;
     while (true) {
         std::size_t slash = path.find('/', start);
         std::string_view segment = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (segment.empty()) {
-            out.error = "empty name in object path \"" + std::string(path) + "\"";
-            out.segments.clear();
-            return out;
-        }
+        if (segment.empty()) return fail("empty name in object path \"" + std::string(path) + "\"");
         PathSegment parsed;
         std::size_t open = trailingIndexStart(segment);
         if (open == std::string_view::npos) {
@@ -41,20 +34,12 @@ PathSplit splitPath(std::string_view path) {
             std::string_view digits = segment.substr(open + 1, segment.size() - open - 2);
             std::size_t value = 0;
             auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-            if (ec != std::errc() || end != digits.data() + digits.size() || value > kMaxPathOccurrence) {
-                out.error = "index too large in object path \"" + std::string(path) + "\"";
-                out.segments.clear();
-                return out;
-            }
-            if (open == 0) {
-                out.error = "index without a name in object path \"" + std::string(path) + "\"";
-                out.segments.clear();
-                return out;
-            }
+            if (ec != std::errc() || end != digits.data() + digits.size() || value > kMaxPathOccurrence) return fail("index too large in object path \"" + std::string(path) + "\"");
+            if (open == 0) return fail("index without a name in object path \"" + std::string(path) + "\"");
             parsed.name = std::string(segment.substr(0, open));
             parsed.occurrence = value;
         }
-        out.segments.push_back(std::move(parsed));
+        out.push_back(std::move(parsed));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // Object paths name an object by the names of its ancestors joined with '/'. Siblings may
@@ -18,16 +20,9 @@ struct PathSegment {
     bool operator==(const PathSegment&) const = default;
 };
 
-struct PathSplit {
-    std::vector<PathSegment> segments;
-    std::string error;  // empty when the path is well formed
-
-    bool ok() const { return error.empty(); }
-};
-
 // Rejects an empty path, an empty segment ("A//B", "/A", "A/") and a segment that is only an
 // index ("[1]"), so a typo fails at once instead of matching nothing frames later.
-PathSplit splitPath(std::string_view path);
+Result<std::vector<PathSegment>> splitPath(std::string_view path);
 
 // The inverse of one segment: the name as written in a path for its occurrence index.
 std::string formatSegment(std::string_view name, std::size_t occurrence);

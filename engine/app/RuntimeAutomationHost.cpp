@@ -1,7 +1,6 @@
 #include "engine/app/RuntimeAutomationHost.h"
 
-#include "engine/app/AppControl.h"
-#include "engine/app/GameAutomation.h"
+#include "engine/core/AppControl.h"
 #include "engine/app/UiAutomation.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -9,12 +8,11 @@
 namespace engine {
 
 namespace {
-GameAutomation* game(Runtime& runtime) { return runtime.service<GameAutomation>(); }
 UiAutomation* ui(Runtime& runtime) { return runtime.service<UiAutomation>(); }
 const char* kNoUi = "this build has no user interface to press";
 }  // namespace
 
-nlohmann::ordered_json RuntimeAutomationHost::state() { return runtime_.state().snapshot(); }
+nlohmann::ordered_json RuntimeAutomationHost::state() { return runtime_.automation().state(); }
 
 ObjectActivity RuntimeAutomationHost::activity(const std::string& path) {
     Object* object = runtime_.findByPath(path);
@@ -22,51 +20,51 @@ ObjectActivity RuntimeAutomationHost::activity(const std::string& path) {
     return object->activeInHierarchy() ? ObjectActivity::Active : ObjectActivity::Inactive;
 }
 
-HostResult RuntimeAutomationHost::click(const std::string& path) {
-    if (!runtime_.findByPath(path)) return HostResult::failure("no object " + path);
+Result<> RuntimeAutomationHost::click(const std::string& path) {
+    if (!runtime_.findByPath(path)) return fail("no object " + path);
     UiAutomation* u = ui(runtime_);
-    if (!u || !u->click) return HostResult::failure(kNoUi);
+    if (!u || !u->click) return fail(kNoUi);
     return u->click(path);
 }
-HostResult RuntimeAutomationHost::press(const std::string& path) {
-    if (!runtime_.findByPath(path)) return HostResult::failure("no object " + path);
+Result<> RuntimeAutomationHost::press(const std::string& path) {
+    if (!runtime_.findByPath(path)) return fail("no object " + path);
     UiAutomation* u = ui(runtime_);
-    if (!u || !u->press) return HostResult::failure(kNoUi);
+    if (!u || !u->press) return fail(kNoUi);
     return u->press(path);
 }
-HostResult RuntimeAutomationHost::release(const std::string& path) {
-    if (!runtime_.findByPath(path)) return HostResult::failure("no object " + path);
+Result<> RuntimeAutomationHost::release(const std::string& path) {
+    if (!runtime_.findByPath(path)) return fail("no object " + path);
     UiAutomation* u = ui(runtime_);
-    if (!u || !u->release) return HostResult::failure(kNoUi);
+    if (!u || !u->release) return fail(kNoUi);
     return u->release(path);
 }
-HostResult RuntimeAutomationHost::pointer(PointerPhase phase, double xPixels, double yPixels) {
+Result<> RuntimeAutomationHost::pointer(PointerPhase phase, double xPixels, double yPixels) {
     UiAutomation* u = ui(runtime_);
-    if (!u || !u->pointer) return HostResult::failure(kNoUi);
+    if (!u || !u->pointer) return fail(kNoUi);
     return u->pointer(phase, xPixels, yPixels);
 }
 
-HostResult RuntimeAutomationHost::key(const std::string& name, bool down) {
+Result<> RuntimeAutomationHost::key(const std::string& name, bool down) {
     if (down) input_.pressKey(name);
     else input_.releaseKey(name);
-    return HostResult::success();
+    return Result<>();
 }
 
-HostResult RuntimeAutomationHost::tilt(double x, double y, double z) {
+Result<> RuntimeAutomationHost::tilt(double x, double y, double z) {
     input_.setAcceleration({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
-    return HostResult::success();
+    return Result<>();
 }
 
-HostValue RuntimeAutomationHost::get(const std::string& path, const FieldRef& field) {
+Result<nlohmann::json> RuntimeAutomationHost::get(const std::string& path, const FieldRef& field) {
     Object* object = runtime_.findByPath(path);
-    if (!object) return {nullptr, "no object " + path};
+    if (!object) return fail("no object " + path);
     Component* component = object->getComponent(field.component);
-    if (!component) return {nullptr, "no component " + field.component + " on " + path};
+    if (!component) return fail("no component " + field.component + " on " + path);
     const TypeInfo* info = component->typeInfo();
     // "offset.x" reads the member x of the field offset.
     std::string head = field.field.substr(0, field.field.find('.'));
     const FieldInfo* f = info ? info->field(head) : nullptr;
-    if (!f) return {nullptr, field.component + " has no field " + head};
+    if (!f) return fail(field.component + " has no field " + head);
     nlohmann::json value = f->write(info->componentPointer(*component));
     std::size_t dot = field.field.find('.');
     while (dot != std::string::npos) {
@@ -86,22 +84,22 @@ HostValue RuntimeAutomationHost::get(const std::string& path, const FieldRef& fi
                 }
             }
         }
-        if (!found) return {nullptr, field.text() + ": no member " + member};
+        if (!found) return fail(field.text() + ": no member " + member);
         dot = next;
     }
-    return {value, {}};
+    return value;
 }
 
-HostLines RuntimeAutomationHost::tree(const std::string& path) {
+Result<std::vector<std::string>> RuntimeAutomationHost::tree(const std::string& path) {
     std::vector<Object*> start;
     if (path.empty()) {
         start = runtime_.roots();
     } else {
         Object* object = runtime_.findByPath(path);
-        if (!object) return {{}, "no object " + path};
+        if (!object) return fail("no object " + path);
         start.push_back(object);
     }
-    HostLines out;
+    std::vector<std::string> out;
     std::vector<Object*> stack(start.rbegin(), start.rend());
     while (!stack.empty()) {
         Object* o = stack.back();
@@ -120,7 +118,7 @@ HostLines RuntimeAutomationHost::tree(const std::string& path) {
         }
         line["components"] = components;
         line["bound"] = bound;
-        out.lines.push_back(line.dump());
+        out.push_back(line.dump());
         const auto& children = o->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             if (Object* c = it->get()) stack.push_back(c);
@@ -129,38 +127,10 @@ HostLines RuntimeAutomationHost::tree(const std::string& path) {
     return out;
 }
 
-HostResult RuntimeAutomationHost::screenshot(const std::string& file) {
+Result<> RuntimeAutomationHost::screenshot(const std::string& file) {
     UiAutomation* u = ui(runtime_);
-    if (!u || !u->screenshot) return HostResult::failure("screenshot: this run has no renderer that can draw a picture");
+    if (!u || !u->screenshot) return fail("screenshot: this run has no renderer that can draw a picture");
     return u->screenshot(file);
-}
-
-HostResult RuntimeAutomationHost::startAutopilot() {
-    GameAutomation* g = game(runtime_);
-    if (!g || !g->startAutopilot) return HostResult::failure("autopilot: the game has no autopilot for this scene");
-    return g->startAutopilot();
-}
-
-AutopilotStatus RuntimeAutomationHost::autopilotStatus() {
-    GameAutomation* g = game(runtime_);
-    if (!g || !g->autopilotStatus) return {AutopilotProgress::Failed, "autopilot: not available"};
-    return g->autopilotStatus();
-}
-
-void RuntimeAutomationHost::stopAutopilot() {
-    if (GameAutomation* g = game(runtime_); g && g->stopAutopilot) g->stopAutopilot();
-}
-
-HostValue RuntimeAutomationHost::text(const std::string& key) {
-    GameAutomation* g = game(runtime_);
-    if (!g || !g->text) return {nullptr, "text: the game has no text service"};
-    return g->text(key);
-}
-
-HostResult RuntimeAutomationHost::language(const std::string& name) {
-    GameAutomation* g = game(runtime_);
-    if (!g || !g->language) return HostResult::failure("language: the game has no text service");
-    return g->language(name);
 }
 
 void RuntimeAutomationHost::quit() { control_.requestQuit(0); }

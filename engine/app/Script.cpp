@@ -1,56 +1,31 @@
 #include "engine/app/Script.h"
 
-#include "engine/app/LineTokens.h"
 #include "engine/app/PathSyntax.h"
+#include "engine/core/LineTokens.h"
 
 #include <charconv>
 
 namespace engine {
 namespace {
 
-struct StepArgs {
-    std::string_view word;  // the step's name
-    std::string_view rest;  // everything after it, untrimmed
-};
+using StepParse = Result<std::optional<ScriptStep>>;
+using Tokens = std::vector<LineToken>;
 
-StepParse fail(std::string message) {
-    StepParse out;
-    out.error = std::move(message);
-    return out;
-}
-
-StepParse done(ScriptStep step) {
-    StepParse out;
-    out.step = std::move(step);
-    return out;
-}
-
-// "1.5s" -> 1.5; refuses a missing 's', zero, negatives and absurd lengths.
-std::optional<double> parseDuration(std::string_view word) {
-    if (word.size() < 2 || word.back() != 's') return std::nullopt;
-    std::optional<double> seconds = parseFiniteNumber(word.substr(0, word.size() - 1));
-    if (!seconds || *seconds <= 0 || *seconds > kMaxWaitSeconds) return std::nullopt;
-    return seconds;
-}
+StepParse done(ScriptStep step) { return std::optional<ScriptStep>(std::move(step)); }
 
 // Paths are validated here so that "Canvas//Play" fails before the first frame.
-StepParse parsePathArgument(std::string_view rest, std::string_view stepName, std::string& path) {
-    FreeText text = parseFreeText(rest);
-    if (!text.ok()) return fail(text.error);
-    if (text.text.empty()) return fail(std::string(stepName) + " needs an object path");
-    PathSplit split = splitPath(text.text);
-    if (!split.ok()) return fail(split.error);
-    path = std::move(text.text);
-    return {};
+Result<std::string> parsePathArgument(std::string_view rest, std::string_view stepName) {
+    Result<std::string> text = parseFreeText(rest);
+    if (!text) return text;
+    if (text->empty()) return fail(std::string(stepName) + " needs an object path");
+    if (auto split = splitPath(text.value()); !split) return fail(split.error());
+    return text;
 }
 
-StepParse parseFreeArgument(std::string_view rest, std::string_view stepName, std::string_view what,
-                            std::string& out) {
-    FreeText text = parseFreeText(rest);
-    if (!text.ok()) return fail(text.error);
-    if (text.text.empty()) return fail(std::string(stepName) + " needs " + std::string(what));
-    out = std::move(text.text);
-    return {};
+Result<std::string> parseFreeArgument(std::string_view rest, std::string_view stepName, std::string_view what) {
+    Result<std::string> text = parseFreeText(rest);
+    if (text && text->empty()) return fail(std::string(stepName) + " needs " + std::string(what));
+    return text;
 }
 
 bool parseFieldRef(std::string_view text, FieldRef& out) {
@@ -62,13 +37,13 @@ bool parseFieldRef(std::string_view text, FieldRef& out) {
 }
 
 StepParse parseWait(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
-    if (tokens.tokens.size() != 1 || tokens.tokens[0].quoted)
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
+    if (tokens->size() != 1 || tokens.value()[0].quoted)
         return fail("wait needs a number of frames or seconds: wait 10, wait 1.5s");
-    const std::string& word = tokens.tokens[0].text;
+    const std::string& word = tokens.value()[0].text;
     if (word.back() == 's') {
-        std::optional<double> seconds = parseDuration(word);
+        std::optional<double> seconds = parseSeconds(word);
         if (!seconds) return fail("bad duration \"" + word + "\": a positive number of seconds like 1.5s");
         return done(WaitSecondsStep{.seconds = *seconds});
     }
@@ -80,33 +55,33 @@ StepParse parseWait(std::string_view rest) {
 }
 
 StepParse parseUntil(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
-    const auto& list = tokens.tokens;
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
+    const Tokens& list = tokens.value();
     if (list.size() < 3 || list[list.size() - 2].quoted || list[list.size() - 2].text != "timeout")
         return fail("until needs an expression and \"timeout Ns\" at the end");
-    std::optional<double> timeout = parseDuration(list.back().text);
+    std::optional<double> timeout = parseSeconds(list.back().text);
     if (!timeout || list.back().quoted)
         return fail("bad timeout \"" + list.back().text + "\": a positive number of seconds like 5s");
     std::string_view conditionText = trimSpaces(rest.substr(0, list[list.size() - 2].begin));
-    ExpressionParse expression = parseExpression(conditionText);
-    if (!expression.ok()) return fail(expression.error);
-    return done(UntilStep{.condition = std::move(expression.expression),
+    Result<Expression> expression = parseExpression(conditionText);
+    if (!expression) return fail(expression.error());
+    return done(UntilStep{.condition = std::move(expression.value()),
                           .conditionText = std::string(conditionText),
                           .timeoutSeconds = *timeout});
 }
 
 template <typename Step>
 StepParse parsePathStep(std::string_view rest, std::string_view name) {
-    Step step;
-    if (StepParse bad = parsePathArgument(rest, name, step.path); !bad.ok()) return bad;
-    return done(std::move(step));
+    Result<std::string> path = parsePathArgument(rest, name);
+    if (!path) return fail(path.error());
+    return done(Step{std::move(path.value())});
 }
 
 StepParse parsePointer(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
-    const auto& list = tokens.tokens;
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
+    const Tokens& list = tokens.value();
     if (list.size() != 3) return fail("pointer needs down|drag|up X Y");
     PointerStep step;
     if (list[0].text == "down") step.phase = PointerPhase::Down;
@@ -122,39 +97,38 @@ StepParse parsePointer(std::string_view rest) {
 }
 
 StepParse parseKey(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
-    const auto& list = tokens.tokens;
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
+    const Tokens& list = tokens.value();
     if (list.size() < 2) return fail("key needs a key name and down or up");
     KeyStep step;
     const LineToken& last = list.back();
     if (last.text == "down" && !last.quoted) step.down = true;
     else if (last.text == "up" && !last.quoted) step.down = false;
     else return fail("key must end with down or up, not \"" + last.text + "\"");
-    if (StepParse bad = parseFreeArgument(rest.substr(0, last.begin), "key", "a key name", step.name); !bad.ok())
-        return bad;
+    Result<std::string> name = parseFreeArgument(rest.substr(0, last.begin), "key", "a key name");
+    if (!name) return fail(name.error());
+    step.name = std::move(name.value());
     return done(std::move(step));
 }
 
 StepParse parseTilt(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
-    if (tokens.tokens.size() != 3) return fail("tilt needs X Y Z");
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
+    if (tokens->size() != 3) return fail("tilt needs X Y Z");
     double values[3];
     for (int i = 0; i < 3; ++i) {
-        std::optional<double> value = parseFiniteNumber(tokens.tokens[i].text);
-        if (!value) return fail("tilt needs three numbers, not \"" + tokens.tokens[i].text + "\"");
+        std::optional<double> value = parseFiniteNumber(tokens.value()[i].text);
+        if (!value) return fail("tilt needs three numbers, not \"" + tokens.value()[i].text + "\"");
         values[i] = *value;
     }
     return done(TiltStep{.x = values[0], .y = values[1], .z = values[2]});
 }
 
 // get/expect: the path is the first word (quoted when it holds spaces), then Component.field.
-StepParse parseTarget(const LineTokens& tokens, std::string_view name, std::string& path, FieldRef& field) {
-    const auto& list = tokens.tokens;
+Result<> parseTarget(const Tokens& list, std::string_view name, std::string& path, FieldRef& field) {
     if (list.size() < 2) return fail(std::string(name) + " needs an object path and Component.field");
-    PathSplit split = splitPath(list[0].text);
-    if (!split.ok()) return fail(split.error);
+    if (auto split = splitPath(list[0].text); !split) return fail(split.error());
     if (list[1].quoted || !parseFieldRef(list[1].text, field))
         return fail("expected Component.field, not \"" + list[1].text + "\"");
     path = list[0].text;
@@ -162,21 +136,23 @@ StepParse parseTarget(const LineTokens& tokens, std::string_view name, std::stri
 }
 
 StepParse parseGet(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
     GetStep step;
-    if (StepParse bad = parseTarget(tokens, "get", step.path, step.field); !bad.ok()) return bad;
-    if (tokens.tokens.size() > 2) return fail("unexpected text after " + step.field.text());
+    if (Result<> target = parseTarget(tokens.value(), "get", step.path, step.field); !target)
+        return fail(target.error());
+    if (tokens->size() > 2) return fail("unexpected text after " + step.field.text());
     return done(std::move(step));
 }
 
 StepParse parseExpect(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
+    Result<Tokens> tokens = tokenizeLine(rest);
+    if (!tokens) return fail(tokens.error());
     ExpectStep step;
-    if (StepParse bad = parseTarget(tokens, "expect", step.path, step.field); !bad.ok()) return bad;
-    if (tokens.tokens.size() < 3) return fail("expect needs a value after " + step.field.text());
-    std::string_view literal = trimSpaces(rest.substr(tokens.tokens[2].begin));
+    if (Result<> target = parseTarget(tokens.value(), "expect", step.path, step.field); !target)
+        return fail(target.error());
+    if (tokens->size() < 3) return fail("expect needs a value after " + step.field.text());
+    std::string_view literal = trimSpaces(rest.substr(tokens.value()[2].begin));
     step.value = nlohmann::json::parse(literal, nullptr, false);
     if (step.value.is_discarded() || !(step.value.is_number() || step.value.is_string() || step.value.is_boolean()))
         return fail("value must be a number, a \"quoted string\", true or false: " + std::string(literal));
@@ -184,21 +160,8 @@ StepParse parseExpect(std::string_view rest) {
 }
 
 StepParse parseTree(std::string_view rest) {
-    TreeStep step;
-    if (trimSpaces(rest).empty()) return done(step);
-    if (StepParse bad = parsePathArgument(rest, "tree", step.path); !bad.ok()) return bad;
-    return done(std::move(step));
-}
-
-StepParse parseAutopilot(std::string_view rest) {
-    LineTokens tokens = tokenizeLine(rest);
-    if (!tokens.ok()) return fail(tokens.error);
-    const auto& list = tokens.tokens;
-    if (list.empty()) return done(AutopilotStep{.timeoutSeconds = kDefaultAutopilotTimeoutSeconds});
-    if (list.size() != 2 || list[0].text != "timeout") return fail("autopilot takes only \"timeout Ns\"");
-    std::optional<double> timeout = parseDuration(list[1].text);
-    if (!timeout) return fail("bad timeout \"" + list[1].text + "\": a positive number of seconds like 60s");
-    return done(AutopilotStep{.timeoutSeconds = *timeout});
+    if (trimSpaces(rest).empty()) return done(TreeStep{});
+    return parsePathStep<TreeStep>(rest, "tree");
 }
 
 template <typename Step>
@@ -207,30 +170,19 @@ StepParse parseBare(std::string_view rest, std::string_view name) {
     return done(Step{});
 }
 
-struct StepParser {
+StepParse parseScreenshot(std::string_view r) {
+    Result<std::string> file = parseFreeArgument(r, "screenshot", "a file name");
+    if (!file) return fail(file.error());
+    return done(ScreenshotStep{std::move(file.value())});
+}
+
+// The language's own steps; a game step can never take one of these names.
+struct BuiltInStep {
     std::string_view name;
     StepParse (*parse)(std::string_view rest);
 };
 
-StepParse parseScreenshot(std::string_view r) {
-    ScreenshotStep step;
-    if (StepParse bad = parseFreeArgument(r, "screenshot", "a file name", step.file); !bad.ok()) return bad;
-    return done(std::move(step));
-}
-
-StepParse parseText(std::string_view r) {
-    TextStep step;
-    if (StepParse bad = parseFreeArgument(r, "text", "a text key", step.key); !bad.ok()) return bad;
-    return done(std::move(step));
-}
-
-StepParse parseLanguage(std::string_view r) {
-    LanguageStep step;
-    if (StepParse bad = parseFreeArgument(r, "language", "a language name", step.name); !bad.ok()) return bad;
-    return done(std::move(step));
-}
-
-constexpr StepParser kStepParsers[] = {
+constexpr BuiltInStep kBuiltInSteps[] = {
     {"wait", parseWait},
     {"until", parseUntil},
     {"click", [](std::string_view r) { return parsePathStep<ClickStep>(r, "click"); }},
@@ -244,9 +196,6 @@ constexpr StepParser kStepParsers[] = {
     {"state", [](std::string_view r) { return parseBare<StateStep>(r, "state"); }},
     {"tree", parseTree},
     {"screenshot", parseScreenshot},
-    {"autopilot", parseAutopilot},
-    {"text", parseText},
-    {"language", parseLanguage},
     {"quit", [](std::string_view r) { return parseBare<QuitStep>(r, "quit"); }},
 };
 
@@ -254,21 +203,27 @@ constexpr StepParser kStepParsers[] = {
 
 std::string ScriptError::text() const { return "script:" + std::to_string(lineNumber) + ": " + message; }
 
-StepParse parseStepLine(std::string_view line) {
+Result<std::optional<ScriptStep>> parseStepLine(std::string_view line, const Automation* game) {
     if (line.size() > kMaxScriptLineBytes)
         return fail("line longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
     std::string_view text = trimSpaces(line);
-    if (text.empty() || text.front() == '#') return {};
+    if (text.empty() || text.front() == '#') return std::optional<ScriptStep>();
     std::size_t wordEnd = 0;
     while (wordEnd < text.size() && text[wordEnd] != ' ' && text[wordEnd] != '\t') ++wordEnd;
-    StepArgs args{.word = text.substr(0, wordEnd), .rest = text.substr(wordEnd)};
-    for (const StepParser& parser : kStepParsers) {
-        if (parser.name == args.word) return parser.parse(args.rest);
+    std::string_view word = text.substr(0, wordEnd);
+    std::string_view rest = text.substr(wordEnd);
+    for (const BuiltInStep& builtIn : kBuiltInSteps) {
+        if (builtIn.name == word) return builtIn.parse(rest);
     }
-    return fail("unknown step \"" + std::string(args.word) + "\"");
+    if (const StepParser* parser = game ? game->step(word) : nullptr) {
+        Result<StepRun> run = (*parser)(rest);
+        if (!run) return fail(run.error());
+        return done(GameStep{.name = std::string(word), .run = std::move(run.value())});
+    }
+    return fail("unknown step \"" + std::string(word) + "\"");
 }
 
-ScriptParse parseScript(std::string_view text) {
+ScriptParse parseScript(std::string_view text, const Automation* game) {
     ScriptParse out;
     if (text.size() > kMaxScriptBytes) {
         out.error = {.lineNumber = 1, .message = "script larger than " + std::to_string(kMaxScriptBytes) + " bytes"};
@@ -286,13 +241,13 @@ ScriptParse parseScript(std::string_view text) {
             out.lines.clear();
             return out;
         }
-        StepParse step = parseStepLine(line);
-        if (!step.ok()) {
-            out.error = {.lineNumber = lineNumber, .message = std::move(step.error)};
+        Result<std::optional<ScriptStep>> step = parseStepLine(line, game);
+        if (!step) {
+            out.error = {.lineNumber = lineNumber, .message = step.error()};
             out.lines.clear();
             return out;
         }
-        if (step.step) out.lines.push_back({.lineNumber = lineNumber, .step = std::move(*step.step)});
+        if (step.value()) out.lines.push_back({.lineNumber = lineNumber, .step = std::move(*step.value())});
     }
     return out;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/app/ScriptStep.h"
+#include "engine/core/Automation.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -26,23 +29,18 @@ struct ScriptParse {
 
 // Parses the whole script up front, so a typo on the last line fails before any frame runs.
 // Stops at the first malformed line. A line whose first non-blank character is '#' is a
-// comment; '#' elsewhere is ordinary text (object names and texts may hold it).
-ScriptParse parseScript(std::string_view text);
+// comment; '#' elsewhere is ordinary text (object names and texts may hold it). A word that
+// is none of the language's own steps is looked up among the game's (`game`, when given),
+// whose parser checks the rest of the line.
+ScriptParse parseScript(std::string_view text, const Automation* game = nullptr);
 
-// One line on its own (used by the parser; handy for a console).
-struct StepParse {
-    std::optional<ScriptStep> step;  // empty for a blank or comment line when ok
-    std::string error;
-
-    bool ok() const { return error.empty(); }
-};
-StepParse parseStepLine(std::string_view line);
+// One line on its own (used by the parser; handy for a console): the step, or nothing for a
+// blank or comment line.
+Result<std::optional<ScriptStep>> parseStepLine(std::string_view line, const Automation* game = nullptr);
 
 // Bounds for hostile or mistaken input.
 inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t kMaxScriptLineBytes = 8 * 1024;
 inline constexpr long long kMaxWaitFrames = 100'000'000;
-inline constexpr double kMaxWaitSeconds = 1'000'000;
-inline constexpr double kDefaultAutopilotTimeoutSeconds = 300;
 
 }  // namespace engine

@@ -97,8 +97,8 @@ void ScriptRunner::print(const nlohmann::ordered_json& object) {
 }
 
 ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
-    auto check = [&](const HostResult& result) {
-        return result.ok() ? StepResult::Next : failStep(line, result.error);
+    auto check = [&](const Result<>& result) {
+        return result.ok() ? StepResult::Next : failStep(line, result.error());
     };
     auto activity = [&](const std::string& path) { return host_.activity(path); };
     framesLeft_ = 0;
@@ -122,16 +122,16 @@ ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
             [&](const KeyStep& step) { return check(host_.key(step.name, step.down)); },
             [&](const TiltStep& step) { return check(host_.tilt(step.x, step.y, step.z)); },
             [&](const GetStep& step) {
-                HostValue value = host_.get(step.path, step.field);
-                if (!value.ok()) return failStep(line, value.error);
-                print({{"path", step.path}, {"field", step.field.text()}, {"value", value.value}});
+                Result<nlohmann::json> value = host_.get(step.path, step.field);
+                if (!value) return failStep(line, value.error());
+                print({{"path", step.path}, {"field", step.field.text()}, {"value", value.value()}});
                 return StepResult::Next;
             },
             [&](const ExpectStep& step) {
-                HostValue value = host_.get(step.path, step.field);
-                if (!value.ok()) return failStep(line, value.error);
-                if (valuesMatch(value.value, step.value)) return StepResult::Next;
-                return failStep(line, step.path + " " + step.field.text() + " is " + dumpJson(value.value) +
+                Result<nlohmann::json> value = host_.get(step.path, step.field);
+                if (!value) return failStep(line, value.error());
+                if (valuesMatch(value.value(), step.value)) return StepResult::Next;
+                return failStep(line, step.path + " " + step.field.text() + " is " + dumpJson(value.value()) +
                                           ", expected " + dumpJson(step.value));
             },
             [&](const StateStep&) {
@@ -139,24 +139,14 @@ ScriptRunner::StepResult ScriptRunner::start(const ScriptLine& line) {
                 return StepResult::Next;
             },
             [&](const TreeStep& step) {
-                HostLines tree = host_.tree(step.path);
-                if (!tree.ok()) return failStep(line, tree.error);
+                Result<std::vector<std::string>> tree = host_.tree(step.path);
+                if (!tree) return failStep(line, tree.error());
                 // One line per object, each already a JSON object.
-                for (const std::string& text : tree.lines) output_.out(text);
+                for (const std::string& text : tree.value()) output_.out(text);
                 return StepResult::Next;
             },
             [&](const ScreenshotStep& step) { return check(host_.screenshot(step.file)); },
-            [&](const AutopilotStep&) {
-                HostResult started = host_.startAutopilot();
-                return started.ok() ? StepResult::Wait : failStep(line, started.error);
-            },
-            [&](const TextStep& step) {
-                HostValue value = host_.text(step.key);
-                if (!value.ok()) return failStep(line, value.error);
-                print({{"key", step.key}, {"text", value.value}});
-                return StepResult::Next;
-            },
-            [&](const LanguageStep& step) { return check(host_.language(step.name)); },
+            [&](const GameStep& step) { return runGameStep(line, step); },
             [&](const QuitStep&) {
                 host_.quit();
                 return StepResult::Quit;
@@ -187,19 +177,15 @@ ScriptRunner::StepResult ScriptRunner::resume(const ScriptLine& line) {
             message += " (" + describeField(*comparison, state) + ")";
         return failStep(line, message);
     }
-    if (const auto* autopilot = std::get_if<AutopilotStep>(&line.step)) {
-        AutopilotStatus status = host_.autopilotStatus();
-        if (status.progress == AutopilotProgress::Finished) {
-            print({{"autopilot", "finished"}, {"seconds", elapsedSeconds_}});
-            return StepResult::Next;
-        }
-        if (status.progress == AutopilotProgress::Failed)
-            return failStep(line, "autopilot failed: " + status.message);
-        if (elapsedSeconds_ + kTimeSlackSeconds < autopilot->timeoutSeconds) return StepResult::Wait;
-        host_.stopAutopilot();
-        return failStep(line, "autopilot did not finish within " + dumpJson(nlohmann::json(autopilot->timeoutSeconds)) + " s");
-    }
+    if (const auto* game = std::get_if<GameStep>(&line.step)) return runGameStep(line, *game);
     return StepResult::Next;
+}
+
+ScriptRunner::StepResult ScriptRunner::runGameStep(const ScriptLine& line, const GameStep& step) {
+    if (!step.run) return failStep(line, step.name + ": nothing to run");
+    Result<StepProgress> progress = step.run(elapsedSeconds_, [this](const nlohmann::ordered_json& out) { print(out); });
+    if (!progress) return failStep(line, progress.error());
+    return progress.value() == StepProgress::Waiting ? StepResult::Wait : StepResult::Next;
 }
 
 }  // namespace engine

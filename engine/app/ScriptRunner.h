@@ -23,7 +23,7 @@ struct ScriptOutput {
 
 // Plays a parsed script against a host, one gap between frames at a time. The main loop calls
 // tick() before every frame: the runner carries out steps until one has to wait for frames
-// (wait, until, autopilot) or the script ends, and remembers where it is. Once it has returned
+// (wait, until, a game step that waits) or the script ends, and remembers where it is. Once it has returned
 // an exit it keeps returning it. The host must outlive the runner.
 //
 //     for (;;) {
@@ -54,6 +54,8 @@ private:
     StepResult start(const ScriptLine& line);
     StepResult resume(const ScriptLine& line);
     StepResult failStep(const ScriptLine& line, const std::string& message);
+    // Runs the game's own step: when the line is reached and after each frame while it waits.
+    StepResult runGameStep(const ScriptLine& line, const GameStep& step);
     void print(const nlohmann::ordered_json& object);
 
     std::vector<ScriptLine> lines_;

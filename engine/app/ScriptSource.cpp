@@ -7,35 +7,25 @@
 namespace engine {
 namespace {
 
-ScriptSource readBounded(std::istream& in, const std::string& name) {
-    ScriptSource out;
+Result<std::string> readBounded(std::istream& in, const std::string& name) {
+    std::string text;
     char buffer[16 * 1024];
     while (in) {
         in.read(buffer, sizeof buffer);
-        out.text.append(buffer, std::size_t(in.gcount()));
-        if (out.text.size() > kMaxScriptBytes) {
-            out.text.clear();
-            out.error = "script " + name + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
-            return out;
-        }
+        text.append(buffer, std::size_t(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            return fail("script " + name + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
     }
-    if (in.bad()) {
-        out.text.clear();
-        out.error = "cannot read script " + name;
-    }
-    return out;
+    if (in.bad()) return fail("cannot read script " + name);
+    return text;
 }
 
 }  // namespace
 
-ScriptSource readScriptSource(const std::string& path, std::istream& standardInput) {
+Result<std::string> readScriptSource(const std::string& path, std::istream& standardInput) {
     if (path == "-") return readBounded(standardInput, "from standard input");
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ScriptSource out;
-        out.error = "cannot open script " + path;
-        return out;
-    }
+    if (!file) return fail("cannot open script " + path);
     return readBounded(file, path);
 }
 

@@ -3,17 +3,13 @@
 #include <istream>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
-struct ScriptSource {
-    std::string text;
-    std::string error;  // "cannot open ...", "script larger than ..."
-
-    bool ok() const { return error.empty(); }
-};
-
-// Reads the file named by --script, or `standardInput` for "-". The read stops at the parser's
-// size bound, so a script piped from a runaway producer cannot fill memory.
-ScriptSource readScriptSource(const std::string& path, std::istream& standardInput);
+// The text of the script named by --script, or of `standardInput` for "-"; the error says
+// "cannot open ..." or "script ... is larger than ...". The read stops at the parser's size
+// bound, so a script piped from a runaway producer cannot fill memory.
+Result<std::string> readScriptSource(const std::string& path, std::istream& standardInput);
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Expression.h"
+#include "engine/core/Automation.h"
 
 namespace engine {
 
@@ -101,20 +101,14 @@ struct ScreenshotStep {
 
     bool operator==(const ScreenshotStep&) const = default;
 };
-struct AutopilotStep {
-    double timeoutSeconds = 0;
-
-    bool operator==(const AutopilotStep&) const = default;
-};
-struct TextStep {
-    std::string key;
-
-    bool operator==(const TextStep&) const = default;
-};
-struct LanguageStep {
+// A step the game added (Automation::addStep), its arguments already checked when the script
+// was read. Two game steps count as equal when they have the same name: the run each line was
+// given is a function, which cannot be compared.
+struct GameStep {
     std::string name;
+    StepRun run;
 
-    bool operator==(const LanguageStep&) const = default;
+    bool operator==(const GameStep& other) const { return name == other.name; }
 };
 struct QuitStep {
 
@@ -123,7 +117,7 @@ struct QuitStep {
 
 using ScriptStep = std::variant<WaitFramesStep, WaitSecondsStep, UntilStep, ClickStep, PressStep, ReleaseStep,
                                 PointerStep, KeyStep, TiltStep, GetStep, ExpectStep, StateStep, TreeStep,
-                                ScreenshotStep, AutopilotStep, TextStep, LanguageStep, QuitStep>;
+                                ScreenshotStep, GameStep, QuitStep>;
 
 struct ScriptLine {
     int lineNumber = 0;  // from 1, as an editor shows it

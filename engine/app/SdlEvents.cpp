@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/app/AppControl.h"
+#include "engine/core/AppControl.h"
 #include "engine/input/Input.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiGeometry.h"

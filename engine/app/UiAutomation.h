@@ -3,19 +3,19 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/AutomationHost.h"
+#include "engine/app/ScriptStep.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
 // The automation steps that go through the user interface and the renderer. The application
 // fills it from the UI and render modules and provides it to the runtime as a service.
 struct UiAutomation {
-    std::function<HostResult(const std::string& path)> click;
-    std::function<HostResult(const std::string& path)> press;
-    std::function<HostResult(const std::string& path)> release;
-    std::function<HostResult(PointerPhase phase, double xPixels, double yPixels)> pointer;
-    std::function<HostResult(const std::string& file)> screenshot;
-
+    std::function<Result<>(const std::string& path)> click;
+    std::function<Result<>(const std::string& path)> press;
+    std::function<Result<>(const std::string& path)> release;
+    std::function<Result<>(PointerPhase phase, double xPixels, double yPixels)> pointer;
+    std::function<Result<>(const std::string& file)> screenshot;
 };
 
 }  // namespace engine

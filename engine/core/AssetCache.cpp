@@ -35,28 +35,19 @@ bool isInside(const std::filesystem::path& base, const std::string& relative) {
 }
 }  // namespace
 
-std::shared_ptr<Asset> AssetCache::load(const std::string& path, const std::type_info& expected, std::string& error) {
+Result<std::shared_ptr<Asset>> AssetCache::load(const std::string& path, const std::type_info& expected) {
     if (auto it = loaded_.find(path); it != loaded_.end()) return it->second;
-    if (!isInside(contentDir_, path)) {
-        error = "asset path " + path + " leaves the content folder";
-        return nullptr;
-    }
-    auto document = readJsonFile(resolve(path), error);
-    if (!document) return nullptr;
-    if (!document->is_object() || !(*document)["type"].is_string()) {
-        error = path + ": an asset file needs a \"type\"";
-        return nullptr;
-    }
+    if (!isInside(contentDir_, path)) return fail("asset path " + path + " leaves the content folder");
+    Result<Json> document = readJsonFile(resolve(path));
+    if (!document) return fail(document.error());
+    if (!document->is_object() || !(*document)["type"].is_string())
+        return fail(path + ": an asset file needs a \"type\"");
     std::string typeName = (*document)["type"].get<std::string>();
     const TypeInfo* info = types_.find(typeName);
-    if (!info || !info->createAsset) {
-        error = path + ": unknown asset type \"" + typeName + "\"";
-        return nullptr;
-    }
+    if (!info || !info->createAsset) return fail(path + ": unknown asset type \"" + typeName + "\"");
     if (info->type != std::type_index(expected) && expected != typeid(Asset)) {
         const TypeInfo* wanted = types_.find(std::type_index(expected));
-        error = path + ": is a " + typeName + ", not a " + (wanted ? wanted->name : std::string("different type"));
-        return nullptr;
+        return fail(path + ": is a " + typeName + ", not a " + (wanted ? wanted->name : std::string("different type")));
     }
     std::shared_ptr<Asset> asset = info->createAsset();
     asset->path = path;
@@ -75,22 +66,16 @@ std::shared_ptr<Asset> AssetCache::load(const std::string& path, const std::type
     return asset;
 }
 
-std::shared_ptr<Template> AssetCache::loadTemplate(const std::string& path, std::string& error) {
+Result<std::shared_ptr<Template>> AssetCache::loadTemplate(const std::string& path) {
     if (auto it = loaded_.find(path); it != loaded_.end()) {
         auto t = std::dynamic_pointer_cast<Template>(it->second);
-        if (!t) error = path + ": is not a template";
+        if (!t) return fail(path + ": is not a template");
         return t;
     }
-    if (!isInside(contentDir_, path)) {
-        error = "template path " + path + " leaves the content folder";
-        return nullptr;
-    }
-    auto document = readJsonFile(resolve(path), error);
-    if (!document) return nullptr;
-    if (!document->is_object()) {
-        error = path + ": a template is one object description";
-        return nullptr;
-    }
+    if (!isInside(contentDir_, path)) return fail("template path " + path + " leaves the content folder");
+    Result<Json> document = readJsonFile(resolve(path));
+    if (!document) return fail(document.error());
+    if (!document->is_object()) return fail(path + ": a template is one object description");
     auto t = std::make_shared<Template>();
     t->path = path;
     t->root = std::move(*document);

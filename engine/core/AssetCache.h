@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -21,14 +22,15 @@ public:
     AssetCache(TypeRegistry& types, Log& log, std::filesystem::path contentDir)
         : types_(types), log_(log), contentDir_(std::move(contentDir)) {}
 
-    // nullptr, with the reason in `error`, when the file is missing, damaged or of another type.
-    std::shared_ptr<Asset> load(const std::string& path, const std::type_info& expected, std::string& error);
+    // Fails with the reason when the file is missing, damaged or of another type.
+    Result<std::shared_ptr<Asset>> load(const std::string& path, const std::type_info& expected);
+    // nullptr when it cannot be loaded.
     template <class T>
     std::shared_ptr<T> load(const std::string& path) {
-        std::string error;
-        return std::dynamic_pointer_cast<T>(load(path, typeid(T), error));
+        Result<std::shared_ptr<Asset>> asset = load(path, typeid(T));
+        return asset ? std::dynamic_pointer_cast<T>(asset.value()) : nullptr;
     }
-    std::shared_ptr<Template> loadTemplate(const std::string& path, std::string& error);
+    Result<std::shared_ptr<Template>> loadTemplate(const std::string& path);
     // An asset made in code (a generated mesh), found later under `path`.
     void put(const std::string& path, std::shared_ptr<Asset> asset);
 

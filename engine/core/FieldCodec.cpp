@@ -62,15 +62,13 @@ FieldError FieldCodec<Color>::read(const Json& j, Color& out, ReadContext&) {
 
 Json FieldCodec<Color>::write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
-std::shared_ptr<Asset> loadAssetForField(ReadContext& ctx, const std::string& path, const std::type_info& type,
-                                         std::string& error) {
+Result<std::shared_ptr<Asset>> loadAssetForField(ReadContext& ctx, const std::string& path, const std::type_info& type) {
     AssetCache* cache = ctx.assets();
-    if (!cache) {
-        error = "assets cannot be loaded here";
-        return nullptr;
-    }
-    if (type == typeid(Template)) return cache->loadTemplate(path, error);
-    return cache->load(path, type, error);
+    if (!cache) return fail("assets cannot be loaded here");
+    if (type != typeid(Template)) return cache->load(path, type);
+    Result<std::shared_ptr<Template>> made = cache->loadTemplate(path);
+    if (!made) return fail(made.error());
+    return std::shared_ptr<Asset>(std::move(made.value()));
 }
 
 }  // namespace engine

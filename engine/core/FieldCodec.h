@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
@@ -186,8 +188,7 @@ struct FieldCodec<Handle<T>> {
 };
 
 // Loads (once per run) the asset file the string names.
-std::shared_ptr<Asset> loadAssetForField(ReadContext& ctx, const std::string& path, const std::type_info& type,
-                                         std::string& error);
+Result<std::shared_ptr<Asset>> loadAssetForField(ReadContext& ctx, const std::string& path, const std::type_info& type);
 
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
@@ -195,10 +196,9 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         out.reset();
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return std::nullopt;
         if (!j.is_string()) return "expected an asset path";
-        std::string error;
-        auto asset = loadAssetForField(ctx, j.get<std::string>(), typeid(T), error);
-        if (!asset) return error;
-        out = std::dynamic_pointer_cast<T>(asset);
+        Result<std::shared_ptr<Asset>> asset = loadAssetForField(ctx, j.get<std::string>(), typeid(T));
+        if (!asset) return asset.error();
+        out = std::dynamic_pointer_cast<T>(asset.value());
         if (!out) return "asset " + j.get<std::string>() + " is of another type";
         return std::nullopt;
     }

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
 // Reads a JSON data file; // and /* */ comments are allowed. Files above `maxBytes` are refused.
-// nullopt with a message ("content/x.json: not JSON: ...") when missing or damaged.
-std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::string& error,
-                                           std::size_t maxBytes = 64u << 20);
+// The error says why when the file is missing or damaged ("content/x.json: not JSON: ...").
+Result<nlohmann::json> readJsonFile(const std::filesystem::path& file, std::size_t maxBytes = 64u << 20);
 
 }  // namespace engine

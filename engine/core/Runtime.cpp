@@ -23,14 +23,13 @@ struct Runtime::ScheduledRoutine {
 Runtime::Runtime(RuntimeConfig config, Log& log)
     : config_(std::move(config)), log_(log), assets_(types_, log, config_.contentDir), random_(config_.seed) {
     if (config_.buildScenes.empty() && !config_.contentDir.empty()) {
-        std::string error;
-        auto list = readJsonFile(config_.contentDir / "scenes/build.json", error);
+        Result<Json> list = readJsonFile(config_.contentDir / "scenes/build.json");
         if (list && list->is_array()) {
             for (const auto& entry : *list) {
                 if (entry.is_string()) config_.buildScenes.push_back(entry.get<std::string>());
             }
-        } else if (!error.empty()) {
-            log_.warning("no scene list: " + error);
+        } else if (!list) {
+            log_.warning("no scene list: " + list.error());
         }
     }
 }

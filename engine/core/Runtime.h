@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "engine/core/AssetCache.h"
+#include "engine/core/Automation.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/MotionHistory.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Result.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneLoad.h"
-#include "engine/core/StateRegistry.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -48,7 +49,8 @@ public:
     Log& log() { return log_; }
     TypeRegistry& types() { return types_; }
     AssetCache& assets() { return assets_; }
-    StateRegistry& state() { return state_; }
+    // The fields of the automation state line and the game's own script steps.
+    Automation& automation() { return automation_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
@@ -89,6 +91,9 @@ public:
     // Calls "Component.Operation" on the object; false if there is no such component/operation.
     bool callOperation(Object& object, std::string_view binding);
     bool callOperation(Component& component, std::string_view operation);
+    // The same with the arguments of a binding in data (a JSON array); false also when they do
+    // not fit the operation.
+    bool callOperation(Object& object, std::string_view binding, const Json& arguments);
     // The host bridge's answers: `operation(text)` on every component of the named object that
     // has it. False when there is no such object or no component answers.
     bool sendMessage(std::string_view objectName, std::string_view operation, const std::string& text);
@@ -101,11 +106,10 @@ public:
     void reloadActiveScene() { loadScene(activeScene_); }
     // Loads over several frames; the new scene replaces the old one when progress reaches 1.
     std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
-    // Replaces the scene right now (start-up and tests). False if the file cannot be read.
-    bool loadSceneNow(int buildIndex);
+    // Replaces the scene right now (start-up and tests). Fails when the file cannot be read.
+    Result<> loadSceneNow(int buildIndex);
     // Builds a scene from a file path (tests, tools); added to the loaded objects.
-    bool loadSceneFile(const std::filesystem::path& file, int buildIndex);
-    const std::string& lastSceneError() const { return lastSceneError_; }
+    Result<> loadSceneFile(const std::filesystem::path& file, int buildIndex);
 
     // ---- engine modules
     template <class T>
@@ -163,7 +167,7 @@ private:
     void runRoutines(bool endOfFrame);
     void resumeRoutine(ScheduledRoutine& routine);
     void sweepRoutines();
-    bool replaceScene(int buildIndex, const Json& document, const std::string& file);
+    Result<> replaceScene(int buildIndex, const Json& document, const std::string& file);
     void runInvocations();
     void finishDestruction();
     void markDestroyed(Object& object);
@@ -179,7 +183,7 @@ private:
     SlotTable slots_;
     TypeRegistry types_;
     AssetCache assets_;
-    StateRegistry state_;
+    Automation automation_;
     Time time_;
     Random random_;
     MotionHistory motion_;
@@ -208,7 +212,6 @@ private:
     double physicsAccumulator_ = 0.0;
     std::uint64_t transformVersions_ = 0;
     int freedMemoryFrames_ = 0;  // frames until freed memory is handed back after a load
-    std::string lastSceneError_;
 
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, void*> services_;

@@ -25,6 +25,22 @@ bool Runtime::callOperation(Object& object, std::string_view binding) {
     return false;
 }
 
+bool Runtime::callOperation(Object& object, std::string_view binding, const Json& arguments) {
+    std::size_t dot = binding.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view typeName = binding.substr(0, dot);
+    std::string_view operation = binding.substr(dot + 1);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->destroyed_ || c->typeName() != typeName) continue;
+        const TypeInfo* info = c->typeInfo_;
+        const OperationInfo* op = info ? info->operation(operation) : nullptr;
+        if (!op || !op->callWithArguments) return false;
+        return op->callWithArguments(info->componentPointer(*c), arguments);
+    }
+    return false;
+}
+
 bool Runtime::sendMessage(std::string_view objectName, std::string_view operation, const std::string& text) {
     Object* object = findObject(objectName);
     if (!object) return false;

@@ -30,14 +30,14 @@ void Runtime::advanceAsyncLoad() {
     // bar be seen moving. The switch itself happens in one go at the end.
     ++asyncLoadFrames_;
     if (asyncLoadFrames_ == 1) {
-        std::string error;
-        asyncDocument_ = readJsonFile(config_.contentDir / config_.buildScenes[load->buildIndex], error);
-        if (!asyncDocument_) {
-            log_.error("cannot load scene " + std::to_string(load->buildIndex) + ": " + error);
+        Result<Json> document = readJsonFile(config_.contentDir / config_.buildScenes[load->buildIndex]);
+        if (!document) {
+            log_.error("cannot load scene " + std::to_string(load->buildIndex) + ": " + document.error());
             load->failed = true;
             asyncLoad_.reset();
             return;
         }
+        asyncDocument_ = std::move(document.value());
     }
     static constexpr int kFrames = 4;
     if (asyncLoadFrames_ < kFrames) {
@@ -51,45 +51,40 @@ void Runtime::advanceAsyncLoad() {
     load->isDone = true;
 }
 
-bool Runtime::loadSceneNow(int buildIndex) {
+Result<> Runtime::loadSceneNow(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
-        lastSceneError_ = "no scene with build index " + std::to_string(buildIndex);
-        log_.error("cannot load scene: " + lastSceneError_);
-        return false;
+        std::string error = "no scene with build index " + std::to_string(buildIndex);
+        log_.error("cannot load scene: " + error);
+        return fail(error);
     }
-    std::string error;
-    auto document = readJsonFile(config_.contentDir / config_.buildScenes[buildIndex], error);
+    Result<Json> document = readJsonFile(config_.contentDir / config_.buildScenes[buildIndex]);
     if (!document) {
-        lastSceneError_ = error;
-        log_.error("cannot load scene " + std::to_string(buildIndex) + ": " + error);
-        return false;
+        log_.error("cannot load scene " + std::to_string(buildIndex) + ": " + document.error());
+        return fail(document.error());
     }
     return replaceScene(buildIndex, *document, config_.buildScenes[buildIndex]);
 }
 
-bool Runtime::loadSceneFile(const std::filesystem::path& file, int buildIndex) {
-    std::string error;
-    auto document = readJsonFile(file, error);
+Result<> Runtime::loadSceneFile(const std::filesystem::path& file, int buildIndex) {
+    Result<Json> document = readJsonFile(file);
     if (!document) {
-        lastSceneError_ = error;
-        log_.error("cannot load scene: " + error);
-        return false;
+        log_.error("cannot load scene: " + document.error());
+        return fail(document.error());
     }
     return replaceScene(buildIndex, *document, file.string());
 }
 
-bool Runtime::replaceScene(int buildIndex, const Json& document, const std::string& file) {
+Result<> Runtime::replaceScene(int buildIndex, const Json& document, const std::string& file) {
     unloadScenes();
     activeScene_ = buildIndex;
     SceneBuilder builder(*this, file);
-    if (!builder.buildScene(document)) {
-        lastSceneError_ = builder.error();
-        log_.error("cannot load scene " + file + ": " + builder.error());
-        return false;
+    Result<> built = builder.buildScene(document);
+    if (!built) {
+        log_.error("cannot load scene " + file + ": " + built.error());
+        return built;
     }
-    lastSceneError_.clear();
     freedMemoryFrames_ = 2;
-    return true;
+    return built;
 }
 
 void Runtime::unloadScenes() {

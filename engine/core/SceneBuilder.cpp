@@ -17,18 +17,16 @@ void SceneBuilder::warn(const std::string& where, const std::string& message) {
     runtime_.log().warning(file_ + ": " + (where.empty() ? "" : where + ": ") + message);
 }
 
-bool SceneBuilder::buildScene(const Json& document) {
-    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-        error_ = "expected {\"objects\": [...]}";
-        return false;
-    }
+Result<> SceneBuilder::buildScene(const Json& document) {
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        return fail("expected {\"objects\": [...]}");
     runtime_.beginBatch();
     for (const Json& desc : document["objects"]) {
         if (Object* o = buildObject(desc, nullptr, 0)) roots_.push_back(o);
     }
     resolveAll();
     runtime_.endBatch();
-    return true;
+    return {};
 }
 
 Object* SceneBuilder::buildTemplate(const Json& root, Object* parent, const glm::vec3* position,
@@ -42,7 +40,7 @@ Object* SceneBuilder::buildTemplate(const Json& root, Object* parent, const glm:
     }
     resolveAll();
     runtime_.endBatch();
-    if (!object) runtime_.log().error(file_ + ": " + (error_.empty() ? "not an object" : error_));
+    if (!object) runtime_.log().error(file_ + ": not an object");
     return object;
 }
 
@@ -86,12 +84,12 @@ Object* SceneBuilder::buildTemplateInstance(const Json& desc, Object* parent, in
         warn("", "template: expected a path");
         return nullptr;
     }
-    std::string error;
-    auto source = runtime_.assets().loadTemplate(path.get<std::string>(), error);
-    if (!source) {
-        warn("", "template " + path.get<std::string>() + ": " + error);
+    Result<std::shared_ptr<Template>> loaded = runtime_.assets().loadTemplate(path.get<std::string>());
+    if (!loaded) {
+        warn("", "template " + path.get<std::string>() + ": " + loaded.error());
         return nullptr;
     }
+    const std::shared_ptr<Template>& source = *loaded;
     if (depth > kMaxDepth) {
         warn("", "templates nested too deeply");
         return nullptr;

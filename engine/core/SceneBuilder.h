@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -32,10 +33,9 @@ class SceneBuilder : public ReadContext {
 public:
     SceneBuilder(Runtime& runtime, std::string file);
 
-    bool buildScene(const Json& document);
+    Result<> buildScene(const Json& document);
     Object* buildTemplate(const Json& root, Object* parent, const glm::vec3* position = nullptr,
                           const glm::quat* rotation = nullptr);
-    const std::string& error() const { return error_; }
 
     void deferObjectReference(const std::string& reference, std::function<void(Object*)> bind) override;
     AssetCache* assets() override;
@@ -57,7 +57,6 @@ private:
 
     Runtime& runtime_;
     std::string file_;
-    std::string error_;
     std::string where_;
     std::vector<Object*> roots_;
     std::map<std::string, Object*> ids_;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -24,7 +27,51 @@ struct OperationInfo {
     std::string name;
     std::function<void(void* target)> call;                              // no argument
     std::function<void(void* target, const std::string&)> callWithText;  // one string argument
+    // Called with the arguments a binding in data gives (a JSON array); false, with nothing
+    // called, when they do not fit the operation's parameters.
+    std::function<bool(void* target, const Json& arguments)> callWithArguments;
+    std::function<bool(const Json& arguments)> argumentsFit;
 };
+
+namespace detail {
+// How a binding's JSON argument becomes a parameter: whole numbers, numbers, true/false, text.
+template <class A>
+struct ArgumentCodec;
+template <>
+struct ArgumentCodec<int> {
+    static bool fits(const Json& j) {
+        return j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX;
+    }
+    static int from(const Json& j) { return j.get<int>(); }
+};
+template <>
+struct ArgumentCodec<float> {
+    static bool fits(const Json& j) { return j.is_number(); }
+    static float from(const Json& j) { return j.get<float>(); }
+};
+template <>
+struct ArgumentCodec<bool> {
+    static bool fits(const Json& j) { return j.is_boolean(); }
+    static bool from(const Json& j) { return j.get<bool>(); }
+};
+template <>
+struct ArgumentCodec<std::string> {
+    static bool fits(const Json& j) { return j.is_string(); }
+    static std::string from(const Json& j) { return j.get<std::string>(); }
+};
+
+template <class... A, std::size_t... I>
+bool argumentsFit(const Json& arguments, std::index_sequence<I...>) {
+    if (arguments.is_null()) return sizeof...(A) == 0;
+    if (!arguments.is_array() || arguments.size() != sizeof...(A)) return false;
+    return (ArgumentCodec<std::decay_t<A>>::fits(arguments[I]) && ...);
+}
+
+template <class T, class C, class... A, std::size_t... I>
+void callUnpacked(T& target, void (C::*method)(A...), const Json& arguments, std::index_sequence<I...>) {
+    (target.*method)(ArgumentCodec<std::decay_t<A>>::from(arguments[I])...);
+}
+}  // namespace detail
 
 // A registered component or asset type: how to make one, its fields and its operations.
 struct TypeInfo {
@@ -72,12 +119,23 @@ public:
             [get](const void* target) { return FieldCodec<M>::write(get(*static_cast<const T*>(target))); }});
         return *this;
     }
-    // An operation a button or an invoke can call by name.
-    template <class C>
-    TypeBuilder& operation(std::string name, void (C::*method)()) {
+    // An operation a button or an invoke can call by name. One with parameters (whole numbers,
+    // numbers, bools, strings) takes them from the binding's arguments in data:
+    //   {"target": "Managers", "call": "Garage.SelectRim", "args": [3]}
+    template <class C, class... A>
+    TypeBuilder& operation(std::string name, void (C::*method)(A...)) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.operations.push_back(
-            OperationInfo{std::move(name), [method](void* target) { (static_cast<T*>(target)->*method)(); }, {}});
+        using Indices = std::index_sequence_for<A...>;
+        OperationInfo op;
+        op.name = std::move(name);
+        if constexpr (sizeof...(A) == 0) op.call = [method](void* target) { (static_cast<T*>(target)->*method)(); };
+        op.argumentsFit = [](const Json& arguments) { return detail::argumentsFit<A...>(arguments, Indices{}); };
+        op.callWithArguments = [method](void* target, const Json& arguments) {
+            if (!detail::argumentsFit<A...>(arguments, Indices{})) return false;
+            detail::callUnpacked(*static_cast<T*>(target), method, arguments, Indices{});
+            return true;
+        };
+        info_.operations.push_back(std::move(op));
         return *this;
     }
     // An operation that takes one string: the target of a named message.

@@ -97,32 +97,32 @@ FontLibrary::~FontLibrary() {
     if (impl_->library != nullptr) FT_Done_FreeType(impl_->library);
 }
 
-IoStatus FontLibrary::addFace(const FontSource& source) {
+Result<> FontLibrary::addFace(const FontSource& source) {
     if (impl_->library == nullptr) {
-        return IoStatus::failure("cannot start FreeType: " + describeFreeTypeError(impl_->initError));
+        return Result<>::failure("cannot start FreeType: " + describeFreeTypeError(impl_->initError));
     }
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(source.path, ignored)) {
-        return IoStatus::failure("font file missing: " + source.path);
+        return Result<>::failure("font file missing: " + source.path);
     }
-    if (source.faceIndex < 0) return IoStatus::failure("negative face index in " + source.path);
+    if (source.faceIndex < 0) return Result<>::failure("negative face index in " + source.path);
     FT_Face face = nullptr;
     if (FT_Error error = FT_New_Face(impl_->library, source.path.c_str(), source.faceIndex, &face); error != 0) {
-        return IoStatus::failure("cannot load font " + source.path + " face " + std::to_string(source.faceIndex) +
+        return Result<>::failure("cannot load font " + source.path + " face " + std::to_string(source.faceIndex) +
                                  ": " + describeFreeTypeError(error));
     }
     if (!FT_IS_SCALABLE(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
         FT_Done_Face(face);
-        return IoStatus::failure("font " + source.path + " has no scalable Unicode face");
+        return Result<>::failure("font " + source.path + " has no scalable Unicode face");
     }
     impl_->faces.push_back({face, source, 0});
-    return IoStatus::success();
+    return Result<>::success();
 }
 
 std::vector<std::string> FontLibrary::addFaces(const std::vector<FontSource>& sources) {
     std::vector<std::string> errors;
     for (const FontSource& source : sources) {
-        if (IoStatus status = addFace(source); !status) errors.push_back(status.error());
+        if (Result<> status = addFace(source); !status) errors.push_back(status.error());
     }
     return errors;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/IoResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -56,7 +56,7 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Appends a face to the chain; a missing or unreadable file is an error and changes nothing.
-    IoStatus addFace(const FontSource& source);
+    Result<> addFace(const FontSource& source);
     // Appends each loadable source in order; returns one message per skipped source.
     std::vector<std::string> addFaces(const std::vector<FontSource>& sources);
 

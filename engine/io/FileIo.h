@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/IoResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -18,18 +18,18 @@ namespace engine {
 
 // Fails when the file is missing, is not a regular file, cannot be read, or holds more than
 // maxBytes.
-IoResult<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::size_t maxBytes);
-IoResult<std::string> readTextFile(const std::filesystem::path& path, std::size_t maxBytes);
+Result<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::size_t maxBytes);
+Result<std::string> readTextFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Writes a temporary file beside the target, flushes it to disk, then renames it over the
 // target. The parent folder must exist.
-IoStatus writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-IoStatus writeTextFileAtomic(const std::filesystem::path& path, std::string_view text);
+Result<> writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Result<> writeTextFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 // True for an existing regular file (a folder of that name does not count).
 bool fileExists(const std::filesystem::path& path);
 bool directoryExists(const std::filesystem::path& path);
 // Creates the folder and any missing parents; success when it already exists.
-IoStatus createDirectories(const std::filesystem::path& path);
+Result<> createDirectories(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -17,13 +17,13 @@ ImageFormat detectImageFormat(std::span<const std::uint8_t> bytes) {
     return ImageFormat::Unknown;
 }
 
-IoResult<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+Result<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
     switch (detectImageFormat(bytes)) {
     case ImageFormat::Png: return decodePng(bytes, limits);
     case ImageFormat::Jpeg: return decodeJpeg(bytes, limits);
     case ImageFormat::Unknown: break;
     }
-    return IoResult<Image>::failure("unknown picture format");
+    return Result<Image>::failure("unknown picture format");
 }
 
 const char* imageShapeError(const Image& image) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/io/Image.h"
-#include "engine/io/IoResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -25,15 +25,15 @@ ImageFormat detectImageFormat(std::span<const std::uint8_t> bytes);
 // Decoders of untrusted bytes. Damaged, truncated, oversize or zero-size pictures give an
 // error message; nothing is logged and nothing aborts. JPEG warnings (corrupt data that the
 // decoder would paper over in grey) count as errors.
-IoResult<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
-IoResult<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+Result<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 // Chooses the decoder by signature.
-IoResult<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+Result<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 
 // level: zlib level 0 (store) to 9 (smallest); out-of-range values are clamped.
-IoResult<std::vector<std::uint8_t>> encodePng(const Image& image, int level = 6);
+Result<std::vector<std::uint8_t>> encodePng(const Image& image, int level = 6);
 // quality: 1 to 100, clamped. JPEG has no alpha: it is dropped.
-IoResult<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality = 90);
+Result<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality = 90);
 
 // Why an image cannot be encoded (empty, or pixel buffer not width*height*4), or an empty
 // string when it can.

@@ -214,36 +214,36 @@ bool encodeJpegRaw(const Image& image, int quality, JpegErrorManager* errors, Jp
 
 }  // namespace
 
-IoResult<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
-    if (bytes.empty()) return IoResult<Image>::failure("jpeg: no data");
+Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    if (bytes.empty()) return Result<Image>::failure("jpeg: no data");
     JpegErrorManager errors;
     Image image;
     JpegDecodeTarget target{&image, &limits, false, 0, 0, false};
     if (!decodeJpegRaw(bytes.data(), bytes.size(), &errors, &target)) {
         if (target.sizeRefused) {
-            return IoResult<Image>::failure("jpeg: " + checkImageSize(target.refusedWidth, target.refusedHeight, limits));
+            return Result<Image>::failure("jpeg: " + checkImageSize(target.refusedWidth, target.refusedHeight, limits));
         }
-        if (target.outOfMemory) return IoResult<Image>::failure("jpeg: out of memory");
-        return IoResult<Image>::failure(std::string("jpeg: ") + errors.message);
+        if (target.outOfMemory) return Result<Image>::failure("jpeg: out of memory");
+        return Result<Image>::failure(std::string("jpeg: ") + errors.message);
     }
-    return IoResult<Image>::success(std::move(image));
+    return Result<Image>::success(std::move(image));
 }
 
-IoResult<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {
-    using Result = IoResult<std::vector<std::uint8_t>>;
-    if (const char* shape = imageShapeError(image); *shape != '\0') return Result::failure(std::string("jpeg: ") + shape);
-    if (image.width > 65500 || image.height > 65500) return Result::failure("jpeg: picture too large");
+Result<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {
+    using Bytes = Result<std::vector<std::uint8_t>>;
+    if (const char* shape = imageShapeError(image); *shape != '\0') return Bytes::failure(std::string("jpeg: ") + shape);
+    if (image.width > 65500 || image.height > 65500) return Bytes::failure("jpeg: picture too large");
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3u);
     JpegErrorManager errors;
     std::vector<std::uint8_t> bytes;
     JpegEncodeTarget target{};
     target.bytes = &bytes;
     if (!encodeJpegRaw(image, std::clamp(quality, 1, 100), &errors, &target, row.data())) {
-        return Result::failure(target.outOfMemory ? std::string("jpeg: out of memory")
+        return Bytes::failure(target.outOfMemory ? std::string("jpeg: out of memory")
                                                   : std::string("jpeg: ") + errors.message);
     }
     bytes.resize(target.used);
-    return Result::success(std::move(bytes));
+    return Bytes::success(std::move(bytes));
 }
 
 }  // namespace engine

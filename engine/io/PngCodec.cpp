@@ -34,22 +34,22 @@ bool pngReachesEndChunk(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-IoResult<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+Result<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
     // libpng's simplified reader keeps its setjmp inside libpng and reports failures in
     // `message`, so no longjmp ever crosses a frame of ours.
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;
     PngImageGuard guard{&png};
-    if (bytes.empty()) return IoResult<Image>::failure("png: no data");
-    if (bytes.size() < 8) return IoResult<Image>::failure("png: not a png file");
+    if (bytes.empty()) return Result<Image>::failure("png: no data");
+    if (bytes.size() < 8) return Result<Image>::failure("png: not a png file");
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        return IoResult<Image>::failure(std::string("png: ") + png.message);
+        return Result<Image>::failure(std::string("png: ") + png.message);
     }
     if (std::string sizeError = checkImageSize(png.width, png.height, limits); !sizeError.empty()) {
-        return IoResult<Image>::failure("png: " + sizeError);
+        return Result<Image>::failure("png: " + sizeError);
     }
-    if (!pngReachesEndChunk(bytes)) return IoResult<Image>::failure("png: truncated before the end chunk");
+    if (!pngReachesEndChunk(bytes)) return Result<Image>::failure("png: truncated before the end chunk");
     png.format = PNG_FORMAT_RGBA;
     Image image;
     image.width = static_cast<int>(png.width);
@@ -57,12 +57,12 @@ IoResult<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits
     try {
         image.rgba.resize(PNG_IMAGE_SIZE(png));
     } catch (const std::bad_alloc&) {
-        return IoResult<Image>::failure("png: out of memory");
+        return Result<Image>::failure("png: out of memory");
     }
     if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-        return IoResult<Image>::failure(std::string("png: ") + png.message);
+        return Result<Image>::failure(std::string("png: ") + png.message);
     }
-    return IoResult<Image>::success(std::move(image));
+    return Result<Image>::success(std::move(image));
 }
 
 namespace {
@@ -125,16 +125,16 @@ const char* writePngRaw(const Image& image, int level, PngWriteTarget* target) {
 
 }  // namespace
 
-IoResult<std::vector<std::uint8_t>> encodePng(const Image& image, int level) {
-    using Result = IoResult<std::vector<std::uint8_t>>;
-    if (const char* shape = imageShapeError(image); *shape != '\0') return Result::failure(std::string("png: ") + shape);
-    if (image.width > 0x7FFFFFFF / 4) return Result::failure("png: picture too wide");
+Result<std::vector<std::uint8_t>> encodePng(const Image& image, int level) {
+    using Bytes = Result<std::vector<std::uint8_t>>;
+    if (const char* shape = imageShapeError(image); *shape != '\0') return Bytes::failure(std::string("png: ") + shape);
+    if (image.width > 0x7FFFFFFF / 4) return Bytes::failure("png: picture too wide");
     std::vector<std::uint8_t> bytes;
     PngWriteTarget target{&bytes, false};
     if (const char* error = writePngRaw(image, std::clamp(level, 0, 9), &target)) {
-        return Result::failure(std::string("png: ") + error);
+        return Bytes::failure(std::string("png: ") + error);
     }
-    return Result::success(std::move(bytes));
+    return Bytes::success(std::move(bytes));
 }
 
 }  // namespace engine

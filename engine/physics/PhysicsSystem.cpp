@@ -125,7 +125,7 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
         def.pose = pose;
         def.owner = owner;
         def.detectMask = static_cast<std::uint32_t>(std::max(0, c->detectMask));
-        if (TriggerId id = world_.createTrigger(def)) entry.triggers.push_back({id, c->center, pose});
+        if (Result<TriggerId> made = world_.createTrigger(def)) entry.triggers.push_back({made.value(), c->center, pose});
     }
     if (entry.external) return;
 
@@ -170,8 +170,9 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
     }
     entry.type = def.type;
     entry.placed = bodyPose;
-    entry.body = world_.createBody(def);
-    if (!entry.body) failures_.push_back(object->name + ": " + world_.lastError());
+    Result<BodyId> made = world_.createBody(def);
+    entry.body = made ? made.value() : BodyId{};
+    if (!made) failures_.push_back(object->name + ": " + made.error());
     // What moves in steps is drawn between its last two step poses.
     if (entry.body && def.type != BodyType::Static) object->runtime().motion().track(*object);
 }

@@ -147,18 +147,14 @@ const PhysicsWorld::TriggerSlot* PhysicsWorld::trigger(TriggerId id) const {
     return const_cast<PhysicsWorld*>(this)->trigger(id);
 }
 
-BodyId PhysicsWorld::createBody(const BodyDef& def) {
-    if (!poseFinite(def.pose)) {
-        lastError_ = "body pose is not finite";
-        return {};
-    }
+Result<BodyId> PhysicsWorld::createBody(const BodyDef& def) {
+    if (!poseFinite(def.pose)) return fail("body pose is not finite");
     const bool dynamic = def.type == BodyType::Dynamic;
-    if (dynamic && !(std::isfinite(def.massKg) && def.massKg > 0.0f && def.massKg < 1e9f)) {
-        lastError_ = "dynamic body needs a positive finite mass";
-        return {};
-    }
-    std::unique_ptr<BuiltShape> shape = buildShape(def.shape, !dynamic, lastError_);
-    if (!shape) return {};
+    if (dynamic && !(std::isfinite(def.massKg) && def.massKg > 0.0f && def.massKg < 1e9f))
+        return fail("dynamic body needs a positive finite mass");
+    Result<std::unique_ptr<BuiltShape>> built = buildShape(def.shape, !dynamic);
+    if (!built) return fail(built.error());
+    std::unique_ptr<BuiltShape> shape = std::move(built.value());
 
     std::uint32_t index;
     if (!impl_->freeBodies.empty()) {
@@ -317,13 +313,11 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
     return slot && slot->type == BodyType::Dynamic && slot->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-TriggerId PhysicsWorld::createTrigger(const TriggerDef& def) {
-    if (!poseFinite(def.pose)) {
-        lastError_ = "trigger pose is not finite";
-        return {};
-    }
-    std::unique_ptr<BuiltShape> shape = buildShape(def.shape, true, lastError_);
-    if (!shape) return {};
+Result<TriggerId> PhysicsWorld::createTrigger(const TriggerDef& def) {
+    if (!poseFinite(def.pose)) return fail("trigger pose is not finite");
+    Result<std::unique_ptr<BuiltShape>> built = buildShape(def.shape, true);
+    if (!built) return fail(built.error());
+    std::unique_ptr<BuiltShape> shape = std::move(built.value());
     std::uint32_t index;
     if (!impl_->freeTriggers.empty()) {
         index = impl_->freeTriggers.back();

@@ -16,6 +16,8 @@
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 struct RayHit {
@@ -49,8 +51,8 @@ public:
     void setGravity(glm::vec3 gravity);
     glm::vec3 gravity() const;
 
-    // Null when the definition is refused; lastError() says why.
-    BodyId createBody(const BodyDef& def);
+    // Fails, saying why, when the definition is refused.
+    Result<BodyId> createBody(const BodyDef& def);
     bool destroyBody(BodyId id);
     bool isValid(BodyId id) const;
     std::size_t bodyCount() const;
@@ -70,7 +72,7 @@ public:
     void wake(BodyId id);
     bool isSleeping(BodyId id) const;
 
-    TriggerId createTrigger(const TriggerDef& def);
+    Result<TriggerId> createTrigger(const TriggerDef& def);
     bool destroyTrigger(TriggerId id);
     bool isValid(TriggerId id) const;
     std::uint64_t owner(TriggerId id) const;
@@ -92,7 +94,6 @@ public:
     std::vector<PhysicsEvent> takeEvents();
     const std::vector<PhysicsEvent>& pendingEvents() const { return events_; }
 
-    const std::string& lastError() const { return lastError_; }
 
     // For engine modules built on Bullet (vehicle, traffic): the pointers live as long as the
     // world and the body; never keep them across a destroy.
@@ -113,7 +114,6 @@ private:
 
     std::unique_ptr<Impl> impl_;
     std::vector<PhysicsEvent> events_;
-    std::string lastError_;
     std::uint64_t stepCount_ = 0;
 };
 

@@ -131,9 +131,11 @@ std::unique_ptr<BuiltShape> build(const ShapeDef& def, bool allowConcave, bool i
 
 }  // namespace
 
-std::unique_ptr<BuiltShape> buildShape(const ShapeDef& def, bool allowConcave, std::string& error,
-                                       const ShapeLimits& limits) {
-    return build(def, allowConcave, false, error, limits);
+Result<std::unique_ptr<BuiltShape>> buildShape(const ShapeDef& def, bool allowConcave, const ShapeLimits& limits) {
+    std::string error;
+    std::unique_ptr<BuiltShape> built = build(def, allowConcave, false, error, limits);
+    if (!built) return fail(error);
+    return built;
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 class btCollisionShape;
 class btStridingMeshInterface;
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // A Bullet shape together with everything it points into (children, mesh arrays), so that one
@@ -34,9 +36,8 @@ struct ShapeLimits {
     float minExtentMeters = 0.0001f;
 };
 
-// Builds the Bullet shape of a definition, or returns null and says why in `error`. Concave
-// triangle meshes are refused unless allowed (dynamic bodies cannot use them).
-std::unique_ptr<BuiltShape> buildShape(const ShapeDef& def, bool allowConcave, std::string& error,
-                                       const ShapeLimits& limits = {});
+// Builds the Bullet shape of a definition, or says why it cannot. Concave triangle meshes are
+// refused unless allowed (dynamic bodies cannot use them).
+Result<std::unique_ptr<BuiltShape>> buildShape(const ShapeDef& def, bool allowConcave, const ShapeLimits& limits = {});
 
 }  // namespace engine

@@ -33,6 +33,11 @@ DataDirectoryResult chooseDataDirectory(const DataDirectorySources& sources);
 // Picks the directory and creates it with its parents when absent.
 DataDirectoryResult prepareDataDirectory(const DataDirectorySources& sources);
 
+// The data directory of this run, as the application hands it to the game (a runtime service).
+struct DataDirectory {
+    std::filesystem::path path;
+};
+
 // The settings store file inside a data directory.
 inline std::filesystem::path settingsFile(const std::filesystem::path& dataDirectory) {
     return dataDirectory / "settings.db";

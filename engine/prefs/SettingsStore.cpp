@@ -155,24 +155,14 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::filesystem::path& 
     return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::openExisting(const std::filesystem::path& file, Log& log,
-                                                           std::string& error) {
+Result<std::unique_ptr<SettingsStore>> SettingsStore::openExisting(const std::filesystem::path& file, Log& log) {
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        error = "no settings store at " + file.string();
-        return nullptr;
-    }
+    if (!std::filesystem::is_regular_file(file, ignored)) return fail("no settings store at " + file.string());
     std::string reason;
     sqlite3* db = openUsable(file, reason);
-    if (!db) {
-        error = "settings store " + file.string() + " is not a usable database (" + reason + ")";
-        return nullptr;
-    }
+    if (!db) return fail("settings store " + file.string() + " is not a usable database (" + reason + ")");
     std::unique_ptr<SettingsStore> store(new SettingsStore(db, true, log));
-    if (!store->prepare()) {
-        error = "settings store " + file.string() + " cannot be read";
-        return nullptr;
-    }
+    if (!store->prepare()) return fail("settings store " + file.string() + " cannot be read");
     return store;
 }
 

@@ -11,6 +11,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // The key-value settings store: one SQLite database in WAL mode, one table mapping a key to a
@@ -25,9 +27,8 @@ public:
     // warning), so the result is never null.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, Log& log);
     // For tools that inspect a player's store: opens only a file that exists and is usable,
-    // never moves anything aside; null with the reason otherwise.
-    static std::unique_ptr<SettingsStore> openExisting(const std::filesystem::path& file, Log& log,
-                                                       std::string& error);
+    // never moves anything aside; fails with the reason otherwise.
+    static Result<std::unique_ptr<SettingsStore>> openExisting(const std::filesystem::path& file, Log& log);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;

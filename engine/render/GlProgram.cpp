@@ -50,13 +50,14 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     return *this;
 }
 
-bool GlProgram::build(GlDialect dialect, const ShaderPair& shader, std::string& error) {
+Result<> GlProgram::build(GlDialect dialect, const ShaderPair& shader) {
+    std::string error;
     GLuint vertex = compile(GL_VERTEX_SHADER, shaderSource(dialect, shader.vertex), error);
-    if (!vertex) return false;
+    if (!vertex) return fail(error);
     GLuint fragment = compile(GL_FRAGMENT_SHADER, shaderSource(dialect, shader.fragment), error);
     if (!fragment) {
         glDeleteShader(vertex);
-        return false;
+        return fail(error);
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -67,13 +68,13 @@ bool GlProgram::build(GlDialect dialect, const ShaderPair& shader, std::string& 
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = "link: " + infoLog(program, true);
+        const std::string log = "link: " + infoLog(program, true);
         glDeleteProgram(program);
-        return false;
+        return fail(log);
     }
     if (program_) glDeleteProgram(program_);
     program_ = program;
-    return true;
+    return {};
 }
 
 int GlProgram::uniform(const char* name) const { return glGetUniformLocation(program_, name); }

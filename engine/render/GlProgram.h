@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/render/ShaderSource.h"
 
 namespace engine::render_detail {
@@ -17,8 +18,8 @@ public:
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
 
-    // False with the driver's compile or link log in `error`.
-    bool build(GlDialect dialect, const ShaderPair& shader, std::string& error);
+    // Fails with the driver's compile or link log.
+    Result<> build(GlDialect dialect, const ShaderPair& shader);
     std::uint32_t id() const { return program_; }
     int uniform(const char* name) const;
 

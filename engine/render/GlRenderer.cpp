@@ -178,11 +178,11 @@ struct GlRenderer::State {
 std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
     auto state = std::make_unique<State>();
     state->dialect = dialect;
-    std::string error;
-    if (!state->meshProgram.build(dialect, meshShader(), error) ||
-        !state->skyProgram.build(dialect, skyShader(), error) ||
-        !state->overlayProgram.build(dialect, overlayShader(), error)) {
-        log.error("renderer: shaders do not build: " + error);
+    Result<> built = state->meshProgram.build(dialect, meshShader());
+    if (built) built = state->skyProgram.build(dialect, skyShader());
+    if (built) built = state->overlayProgram.build(dialect, overlayShader());
+    if (!built) {
+        log.error("renderer: shaders do not build: " + built.error());
         return nullptr;
     }
     const GlProgram& m = state->meshProgram;

@@ -6,14 +6,14 @@
 
 namespace engine {
 
-IoStatus saveScreenshot(RenderSystem& renderSystem, Runtime& runtime, const std::filesystem::path& file,
+Result<> saveScreenshot(RenderSystem& renderSystem, Runtime& runtime, const std::filesystem::path& file,
                         int pngLevel) {
     Readback picture = renderSystem.capture(runtime);
-    if (!picture.ok) return IoStatus::failure("screenshot: " + picture.error);
+    if (!picture.ok) return Result<>::failure("screenshot: " + picture.error);
     auto png = encodePng(picture.image, pngLevel);
-    if (!png) return IoStatus::failure("screenshot: " + png.error());
+    if (!png) return Result<>::failure("screenshot: " + png.error());
     if (file.has_parent_path()) {
-        if (IoStatus made = createDirectories(file.parent_path()); !made) return made;
+        if (Result<> made = createDirectories(file.parent_path()); !made) return made;
     }
     return writeFileAtomic(file, png.value());
 }

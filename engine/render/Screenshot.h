@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/io/IoResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class Runtime;
 // Draws the scene as it stands and writes it as a PNG (creating the folder). Fails with the
 // reason when no picture can be drawn (the null renderer) or the file cannot be written.
 // Level 3 compresses about as well as the default at a fraction of the time.
-IoStatus saveScreenshot(RenderSystem& renderSystem, Runtime& runtime, const std::filesystem::path& file,
+Result<> saveScreenshot(RenderSystem& renderSystem, Runtime& runtime, const std::filesystem::path& file,
                         int pngLevel = 3);
 
 }  // namespace engine

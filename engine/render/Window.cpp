@@ -34,6 +34,7 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, Log& log) {
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.fullscreen && !def.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!def.headless) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.hidden && !def.headless) flags |= SDL_WINDOW_HIDDEN;
     // A size from a settings file may be anything; beyond 16k no surface would be made anyway.
     int width = def.widthPx > 0 ? std::min(def.widthPx, 16384) : 1280;
     int height = def.heightPx > 0 ? std::min(def.heightPx, 16384) : 720;
@@ -75,5 +76,51 @@ bool Window::setFullscreen(bool fullscreen) {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+glm::ivec2 Window::sizePx() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
+}
+
+glm::ivec2 Window::positionPx() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y};
+}
+
+void Window::place(glm::ivec2 size, const glm::ivec2* position) {
+    if (headless_) return;
+    SDL_SetWindowSize(window_, std::clamp(size.x, 1, 16384), std::clamp(size.y, 1, 16384));
+    // A display that was unplugged since must not leave the window out of sight: its title bar
+    // has to fall on some display now.
+    bool onDisplay = false;
+    if (position) {
+        for (int i = 0; i < SDL_GetNumVideoDisplays() && !onDisplay; ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+            SDL_Point corner{position->x + 40, position->y + 10};
+            onDisplay = SDL_PointInRect(&corner, &bounds);
+        }
+    }
+    if (onDisplay) SDL_SetWindowPosition(window_, position->x, position->y);
+    else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::show() {
+    if (!headless_) SDL_ShowWindow(window_);
+}
+
+bool Window::setVsync(bool on) {
+    if (headless_) return false;
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+int Window::refreshRateHz() const {
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
 
 }  // namespace engine

@@ -22,6 +22,8 @@ struct WindowDef {
     bool vsync = true;  // ignored headless, where frames run as fast as they can
     bool resizable = true;
     bool fullscreen = false;
+    // Made hidden, to be placed and shown by the caller (a remembered size and position).
+    bool hidden = false;
     GlDialect dialect = GlDialect::Desktop330;
 };
 
@@ -40,6 +42,18 @@ public:
     bool setFullscreen(bool fullscreen);
     bool isFullscreen() const { return fullscreen_; }
     void swap();
+
+    // The window's own size and top-left corner in desktop coordinates (not drawable pixels).
+    glm::ivec2 sizePx() const;
+    glm::ivec2 positionPx() const;
+    // Sizes the window and puts it at `position` when that lies on a display; otherwise it is
+    // centred on the first display.
+    void place(glm::ivec2 size, const glm::ivec2* position);
+    void show();
+    // 0 stops waiting for the display's refresh; false when the driver refuses.
+    bool setVsync(bool on);
+    // The refresh rate of the display the window is on, 0 when the system does not say.
+    int refreshRateHz() const;
 
     GlDialect dialect() const { return dialect_; }
     bool headless() const { return headless_; }

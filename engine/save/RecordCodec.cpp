@@ -57,29 +57,17 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-EncodedRecord encodeRecord(std::string_view json, std::string_view password) {
-    EncodedRecord result;
+Result<std::string> encodeRecord(std::string_view json, std::string_view password) {
     if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
-    if (json.size() > RecordFormat::kMaxJsonBytes) {
-        result.error = "record text of " + std::to_string(json.size()) + " bytes is over the limit of " +
-                       std::to_string(RecordFormat::kMaxJsonBytes);
-        return result;
-    }
-    if (!isValidUtf8(json)) {
-        result.error = "record text is not UTF-8";
-        return result;
-    }
+    if (json.size() > RecordFormat::kMaxJsonBytes)
+        return fail("record text of " + std::to_string(json.size()) + " bytes is over the limit of " +
+                    std::to_string(RecordFormat::kMaxJsonBytes));
+    if (!isValidUtf8(json)) return fail("record text is not UTF-8");
     auto salt = secureRandomBytes(RecordFormat::kSaltBytes);
     auto iv = secureRandomBytes(RecordFormat::kIvBytes);
-    if (!salt || !iv) {
-        result.error = "no random bytes for the salt and IV";
-        return result;
-    }
+    if (!salt || !iv) return fail("no random bytes for the salt and IV");
     auto cipher = cipherFor(password, *salt);
-    if (!cipher) {
-        result.error = "key derivation failed";
-        return result;
-    }
+    if (!cipher) return fail("key derivation failed");
     std::vector<std::uint8_t> plain;
     plain.reserve(kByteOrderMark.size() + json.size());
     plain.insert(plain.end(), kByteOrderMark.begin(), kByteOrderMark.end());
@@ -91,54 +79,28 @@ EncodedRecord encodeRecord(std::string_view json, std::string_view password) {
     whole.insert(whole.end(), salt->begin(), salt->end());
     whole.insert(whole.end(), iv->begin(), iv->end());
     whole.insert(whole.end(), sealed.begin(), sealed.end());
-    result.stored = base64Encode(whole);
-    return result;
+    return base64Encode(whole);
 }
 
-DecodedRecord decodeRecord(std::string_view stored, std::string_view password) {
-    DecodedRecord result;
-    if (stored.size() > RecordFormat::kMaxStoredChars) {
-        result.reason = "stored text is longer than any record";
-        return result;
-    }
+Result<std::string> decodeRecord(std::string_view stored, std::string_view password) {
+    if (stored.size() > RecordFormat::kMaxStoredChars) return fail("stored text is longer than any record");
     auto whole = base64Decode(stored);
-    if (!whole) {
-        result.reason = "stored text is not Base64";
-        return result;
-    }
+    if (!whole) return fail("stored text is not Base64");
     constexpr std::size_t kHeader = RecordFormat::kSaltBytes + RecordFormat::kIvBytes;
-    if (whole->size() < kHeader + RecordFormat::kBlockBytes || (whole->size() - kHeader) % RecordFormat::kBlockBytes) {
-        result.reason = "stored record has the wrong length (" + std::to_string(whole->size()) + " bytes)";
-        return result;
-    }
+    if (whole->size() < kHeader + RecordFormat::kBlockBytes || (whole->size() - kHeader) % RecordFormat::kBlockBytes)
+        return fail("stored record has the wrong length (" + std::to_string(whole->size()) + " bytes)");
     std::span<const std::uint8_t> bytes(*whole);
     auto cipher = cipherFor(password, bytes.subspan(0, RecordFormat::kSaltBytes));
-    if (!cipher) {
-        result.reason = "key derivation failed";
-        return result;
-    }
+    if (!cipher) return fail("key derivation failed");
     auto plain = decryptCbcPkcs7(*cipher, bytes.subspan(RecordFormat::kSaltBytes, RecordFormat::kIvBytes),
                                  bytes.subspan(kHeader));
-    if (!plain) {
-        result.reason = "bad padding (wrong password or damaged record)";
-        return result;
-    }
+    if (!plain) return fail("bad padding (wrong password or damaged record)");
     std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
-    if (!isValidUtf8(text)) {
-        result.reason = "record text is not UTF-8";
-        return result;
-    }
+    if (!isValidUtf8(text)) return fail("record text is not UTF-8");
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (text.size() > RecordFormat::kMaxJsonBytes) {
-        result.reason = "record text is over the size limit";
-        return result;
-    }
-    if (!nlohmann::json::accept(text)) {
-        result.reason = "record text is not JSON";
-        return result;
-    }
-    result.json = std::string(text);
-    return result;
+    if (text.size() > RecordFormat::kMaxJsonBytes) return fail("record text is over the size limit");
+    if (!nlohmann::json::accept(text)) return fail("record text is not JSON");
+    return std::string(text);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // The stored form of a saved record: the JSON text, prefixed with a UTF-8 byte-order mark,
@@ -25,23 +27,14 @@ struct RecordFormat {
         4 * ((kSaltBytes + kIvBytes + (kMaxJsonBytes + 3) / kBlockBytes * kBlockBytes + kBlockBytes + 2) / 3);
 };
 
-struct EncodedRecord {
-    std::optional<std::string> stored;
-    std::string error;  // why stored is empty
-};
+// The stored text of a record. Refuses text over kMaxJsonBytes and text that is not UTF-8. A
+// byte-order mark already at the start of json is not doubled.
+Result<std::string> encodeRecord(std::string_view json, std::string_view password);
 
-struct DecodedRecord {
-    std::optional<std::string> json;  // without the byte-order mark
-    std::string reason;               // why json is empty
-};
-
-// Refuses text over kMaxJsonBytes and text that is not UTF-8. A byte-order mark already at the
-// start of json is not doubled.
-EncodedRecord encodeRecord(std::string_view json, std::string_view password);
-
-// Reports (never throws) bad Base64, a wrong length, a wrong password or bad padding, text
-// that is not UTF-8 and text that is not one JSON document.
-DecodedRecord decodeRecord(std::string_view stored, std::string_view password);
+// The record's JSON text, without the byte-order mark. Reports (never throws) bad Base64, a
+// wrong length, a wrong password or bad padding, text that is not UTF-8 and text that is not
+// one JSON document.
+Result<std::string> decodeRecord(std::string_view stored, std::string_view password);
 
 // True when text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text);

@@ -13,17 +13,17 @@ std::string SaveLibrary::keyOf(std::string_view identifier) const {
 
 bool SaveLibrary::exists(std::string_view identifier) const { return store_.has(keyOf(identifier)); }
 
-std::string SaveLibrary::write(std::string_view identifier, std::string_view json, std::string_view password) {
-    EncodedRecord encoded = encodeRecord(json, password);
-    if (!encoded.stored) return encoded.error;
-    store_.setString(keyOf(identifier), *encoded.stored);
+Result<> SaveLibrary::write(std::string_view identifier, std::string_view json, std::string_view password) {
+    Result<std::string> encoded = encodeRecord(json, password);
+    if (!encoded) return fail(encoded.error());
+    store_.setString(keyOf(identifier), *encoded);
     store_.flush();
     return {};
 }
 
-DecodedRecord SaveLibrary::read(std::string_view identifier, std::string_view password) const {
+Result<std::string> SaveLibrary::read(std::string_view identifier, std::string_view password) const {
     const std::string key = keyOf(identifier);
-    if (!store_.has(key)) return {std::nullopt, "no record " + std::string(identifier)};
+    if (!store_.has(key)) return fail("no record " + std::string(identifier));
     // A value of another type reads as the fallback, which is not Base64 and so reports damage.
     return decodeRecord(store_.getString(key, "\x01"), password);
 }

@@ -20,11 +20,11 @@ public:
     SaveLibrary(SettingsStore& store, std::string keyPrefix);
 
     bool exists(std::string_view identifier) const;
-    // The error is empty on success; nothing is stored when it is not.
-    std::string write(std::string_view identifier, std::string_view json, std::string_view password);
-    // A missing record, a damaged one or one under another password all read as absent (no
-    // json) with the reason.
-    DecodedRecord read(std::string_view identifier, std::string_view password) const;
+    // Nothing is stored when it fails.
+    Result<> write(std::string_view identifier, std::string_view json, std::string_view password);
+    // The record's JSON text. A missing record, a damaged one or one under another password all
+    // fail, with the reason.
+    Result<std::string> read(std::string_view identifier, std::string_view password) const;
     void remove(std::string_view identifier);
     // The identifiers of every stored record under this prefix, in byte order.
     std::vector<std::string> identifiers() const;

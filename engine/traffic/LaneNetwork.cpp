@@ -62,6 +62,7 @@ std::vector<std::string> LaneNetwork::prepare() {
     stopDistances_.clear();
     laneStarts_.clear();
     totalLength_ = 0.0f;
+    junctions_.reset();
     if (lanes.size() > static_cast<std::size_t>(kMaxLanes)) {
         problems.push_back(std::to_string(lanes.size()) + " lanes: only the first " + std::to_string(kMaxLanes) +
                            " are used");
@@ -183,6 +184,11 @@ std::pair<int, float> LaneNetwork::locate(float metres) const {
     while (lane > 0 && !usable(lane)) --lane;
     while (lane + 1 < laneCount() && m - laneStarts_[static_cast<std::size_t>(lane)] > length(lane)) ++lane;
     return {lane, std::min(m - laneStarts_[static_cast<std::size_t>(lane)], length(lane))};
+}
+
+std::shared_ptr<const JunctionMap> LaneNetwork::junctions(const JunctionMap::Def& def) const {
+    if (!junctions_ || !(junctions_->def() == def)) junctions_ = std::make_shared<const JunctionMap>(*this, def);
+    return junctions_;
 }
 
 FieldError FieldCodec<Lane>::read(const Json& j, Lane& out, ReadContext& ctx) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/traffic/JunctionMap.h"
 
 namespace engine {
 
@@ -65,6 +67,10 @@ public:
     // The lane and distance at `metres` along all usable lanes laid end to end (for picking
     // places spread evenly over the roads).
     std::pair<int, float> locate(float metres) const;
+    // The ways through its junctions and where they conflict, for cars up to the size `def`
+    // gives. Worked out on first use and kept until the next prepare(), so the worlds sharing a
+    // network pay for it once a run.
+    std::shared_ptr<const JunctionMap> junctions(const JunctionMap::Def& def) const;
 
 private:
     struct Table {
@@ -80,6 +86,7 @@ private:
     std::vector<float> laneStarts_;  // of each lane in the end-to-end layout
     float totalLength_ = 0.0f;
     bool prepared_ = false;
+    mutable std::shared_ptr<const JunctionMap> junctions_;
 };
 
 template <>

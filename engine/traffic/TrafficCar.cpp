@@ -12,6 +12,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionGroups.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/traffic/JunctionMap.h"
+#include "engine/traffic/JunctionReservations.h"
 #include "engine/traffic/LaneNetwork.h"
 #include "engine/traffic/TrafficNetwork.h"
 
@@ -27,37 +29,15 @@ constexpr float kOverlapMarginMeters = 0.2f;
 // the time a car takes to cross one from a standstill.
 constexpr float kJunctionForesightSeconds = 3.0f;
 constexpr float kForesightStepSeconds = 0.5f;
+// Kept free around both cars when deciding whether to enter a junction, more than when
+// following in it: a car that has gone in on a near thing must not then stop in the way for
+// the same player's car standing a few centimetres nearer than it was.
+constexpr float kJunctionClearanceMeters = 0.3f;
 
 glm::quat headingRotation(const glm::vec3& direction) {
     const float yaw = std::atan2(direction.x, direction.z);
     const float pitch = -std::asin(std::clamp(direction.y, -1.0f, 1.0f));
     return glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(pitch, glm::vec3(1, 0, 0));
-}
-
-// The player's car seen from above as a segment along its length; with the reach around it, a
-// capsule as long as the car, so one standing at an angle is not taken for a point.
-struct PlayerShape {
-    glm::vec3 centre{0.0f};  // on the ground plane (y = 0)
-    glm::vec3 axis{0.0f, 0.0f, 1.0f};
-    float halfLength = 0.0f;
-
-    glm::vec3 nearestTo(const glm::vec3& p) const {
-        return centre + axis * std::clamp(glm::dot(p - centre, axis), -halfLength, halfLength);
-    }
-};
-
-PlayerShape playerShape(const Object& player, float lengthMeters, float halfWidthMeters) {
-    PlayerShape shape;
-    const glm::vec3 at = player.transform().position();
-    shape.centre = {at.x, 0.0f, at.z};
-    glm::vec3 axis = player.transform().forward();
-    axis.y = 0.0f;
-    if (glm::dot(axis, axis) > 1e-6f) {
-        shape.axis = glm::normalize(axis);
-        // Its ends are rounded off by the reach, so the segment stops a half width short.
-        shape.halfLength = std::max(0.0f, 0.5f * lengthMeters - halfWidthMeters);
-    }
-    return shape;
 }
 
 void tighten(float speed, float room, TrafficHold reason, float& limitSpeed, float& limitRoom, TrafficHold& why) {
@@ -74,6 +54,10 @@ TrafficNetwork* TrafficCar::net() {
     if (TrafficNetwork* n = network.get()) return n;
     network = Handle<TrafficNetwork>(runtime().findComponent<TrafficNetwork>());
     return network.get();
+}
+
+Footprint TrafficCar::footprint() const {
+    return Footprint::of(transform().position(), transform().forward(), lengthMeters, widthMeters);
 }
 
 void TrafficCar::awake() {
@@ -125,7 +109,6 @@ void TrafficCar::sanitize() {
     fit(stopMarginMeters, 0.0f, 10.0f, 0.5f);
     fit(playerLengthMeters, 0.5f, 30.0f, 4.5f);
     fit(playerHalfWidthMeters, 0.0f, 5.0f, 1.0f);
-    fit(laneHalfWidthMeters, 0.0f, 5.0f, 1.0f);
     fit(wheelRadiusMeters, 0.0f, 3.0f, 0.33f);
     if (!std::isfinite(distanceMeters)) distanceMeters = 0.0f;
 }
@@ -138,6 +121,8 @@ void TrafficCar::placeOn(int laneIndex, float distance, float speed) {
     committedStop_ = -1;
     passingStop_ = -1;
     TrafficNetwork* n = net();
+    // Its place in the queues at the junctions was for the way it was on.
+    if (n) n->reservations().dropAll(*this);
     const LaneNetwork* lanes = n ? n->network() : nullptr;
     if (!lanes || !lanes->usable(lane)) return;
     distanceMeters = std::clamp(distanceMeters, 0.0f, lanes->length(lane));
@@ -188,6 +173,7 @@ float TrafficCar::followSpeed(float gapMeters, float leaderSpeedMps) const {
 
 void TrafficCar::limitForCars(const LaneNetwork& lanes, float lookahead, Limit& limit) {
     TrafficNetwork* n = network.get();
+    const JunctionMap* junctions = n->junctions();
     float nearest = kInfinity;
     const TrafficCar* leader = nullptr;
     for (const Handle<TrafficCar>& handle : n->cars()) {
@@ -206,9 +192,28 @@ void TrafficCar::limitForCars(const LaneNetwork& lanes, float lookahead, Limit& 
                 break;
             }
             offset += lanes.length(current);
-            if (k < routeCount_) current = route_[static_cast<std::size_t>(k)];
+            if (k == routeCount_) break;
+            const int taken = route_[static_cast<std::size_t>(k)];
+            // A car that took another way out of this lane is still in front until the two ways
+            // are clear of each other: its tail is where this car is about to drive.
+            if (junctions && other->lane != taken && junctions->isWay(taken)) {
+                const std::span<const int> ways = lanes.next(current);
+                if (std::find(ways.begin(), ways.end(), other->lane) != ways.end()) {
+                    for (const ConflictZone& zone : junctions->zonesOf(other->lane)) {
+                        if (zone.other != taken || other->distanceMeters > zone.leaveMeters) continue;
+                        const float ahead = offset + other->distanceMeters;
+                        if (ahead > 0.0f && ahead < nearest) {
+                            nearest = ahead;
+                            leader = other;
+                        }
+                    }
+                    break;
+                }
+            }
+            current = taken;
         }
     }
+    leaderAheadMeters_ = nearest;
     if (!leader || nearest > lookahead) return;
     const float gap = nearest - 0.5f * (lengthMeters + leader->lengthMeters);
     tighten(followSpeed(gap, leader->speedMps_), std::max(0.0f, gap - kOverlapMarginMeters), TrafficHold::Car,
@@ -219,41 +224,58 @@ void TrafficCar::limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit
     TrafficNetwork* n = network.get();
     Object* player = n->player();
     if (!player) return;
-    const PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
+    const Footprint theirs = Footprint::of(player->transform().position(), player->transform().forward(),
+                                           playerLengthMeters, 2.0f * playerHalfWidthMeters);
     const glm::vec3 here = transform().position();
-    if (glm::distance(shape.centre, glm::vec3(here.x, 0.0f, here.z)) > lookahead + playerLengthMeters) return;
-    const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
+    const glm::vec2 ground{here.x, here.z};
+    if (glm::distance(theirs.centre, ground) > lookahead + playerLengthMeters) return;
+    // Whether this car, moved `ahead` metres along its route and posed there as it would be,
+    // would touch the player's car: both seen as the rectangles they are, so a car standing at
+    // an angle is in the way wherever a corner of it reaches.
+    const float axle = 0.3f * lengthMeters;
+    const float reach = std::hypot(0.5f * lengthMeters, 0.5f * widthMeters) + std::hypot(theirs.halfLength, theirs.halfWidth) +
+                        kOverlapMarginMeters;
+    const auto touches = [&](float ahead) {
+        const glm::vec3 centre = pathPoint(lanes, ahead).position;
+        const glm::vec3 forward = pathPoint(lanes, ahead + axle).position - pathPoint(lanes, ahead - axle).position;
+        return overlaps(Footprint::of(centre, forward, lengthMeters, widthMeters), theirs, 0.5f * kOverlapMarginMeters);
+    };
+    float touchAt = -1.0f, clearAt = 0.0f;
     for (float ahead = 0.0f; ahead <= lookahead;) {
-        const LanePoint p = pathPoint(lanes, ahead);
-        const glm::vec3 point{p.position.x, 0.0f, p.position.z};
-        const glm::vec3 offset = shape.nearestTo(point) - point;
-        const float away = glm::length(offset);
-        // The route is never shorter than the straight line, so nothing nearer than `away`
-        // minus the reach can bring the player within reach: skip that much of it.
+        const glm::vec3 centre = pathPoint(lanes, ahead).position;
+        const float away = glm::distance(glm::vec2(centre.x, centre.z), theirs.centre);
+        // The route is never shorter than the straight line: nothing nearer than that much less
+        // the two cars' reach can bring them together.
         if (away > reach + kPlayerSampleMeters) {
             ahead += away - reach;
+            clearAt = ahead;
             continue;
         }
-        ahead += kPlayerSampleMeters;
-        glm::vec3 along = p.direction;
-        along.y = 0.0f;
-        if (glm::dot(along, along) < 1e-8f) continue;
-        along = glm::normalize(along);
-        const float forward = glm::dot(offset, along);
-        if (std::fabs(forward) > 0.5f * kPlayerSampleMeters + 1e-3f) continue;
-        if (glm::length(offset - along * forward) > reach) continue;
-        // How far the player's car reaches back along our way from its middle: its half
-        // length when it lies along the lane, its half width when across it.
-        const float aligned = std::fabs(glm::dot(shape.axis, along));
-        const float reachBack = 0.5f * playerLengthMeters * aligned +
-                                playerHalfWidthMeters * std::sqrt(std::max(0.0f, 1.0f - aligned * aligned));
-        const float centreAhead = ahead - kPlayerSampleMeters + glm::dot(shape.centre - point, along);
-        const float gap = centreAhead - reachBack - 0.5f * lengthMeters;
-        const float leaderSpeed = std::max(0.0f, glm::dot(n->playerVelocity(), along));
-        tighten(followSpeed(gap, leaderSpeed), std::max(0.0f, gap - kOverlapMarginMeters), TrafficHold::Player,
-                limit.speedMps, limit.roomMeters, limit.reason);
-        return;
+        if (touches(ahead)) {
+            touchAt = ahead;
+            break;
+        }
+        clearAt = ahead;
+        ahead += 0.5f * kPlayerSampleMeters;
     }
+    if (touchAt < 0.0f) return;
+    // Narrowed down between the last clear place and the first touching one, so the gap it
+    // keeps is the gap it means.
+    for (int i = 0; i < 5 && touchAt > 0.0f; ++i) {
+        const float middle = 0.5f * (clearAt + touchAt);
+        (touches(middle) ? touchAt : clearAt) = middle;
+    }
+    // Already touching where it stands: a player's car pushing up from behind is not in its way.
+    glm::vec2 along{transform().forward().x, transform().forward().z};
+    if (touchAt == 0.0f && glm::dot(theirs.centre - ground, along) < 0.0f) return;
+    const LanePoint at = pathPoint(lanes, touchAt);
+    along = glm::vec2(at.direction.x, at.direction.z);
+    if (glm::dot(along, along) > 1e-8f) along = glm::normalize(along);
+    const glm::vec3 velocity = n->playerVelocity();
+    const float leaderSpeed = std::max(0.0f, glm::dot(glm::vec2(velocity.x, velocity.z), along));
+    // `touchAt` is how far it can still go: the gap between the two, bumper to nearest corner.
+    tighten(followSpeed(touchAt, leaderSpeed), std::max(0.0f, touchAt - 0.5f * kOverlapMarginMeters), TrafficHold::Player,
+            limit.speedMps, limit.roomMeters, limit.reason);
 }
 
 void TrafficCar::limitForStops(const LaneNetwork& lanes, float lookahead, Limit& limit) {
@@ -314,58 +336,128 @@ bool TrafficCar::playerNearRoute(const LaneNetwork& lanes, float fromAhead, floa
     TrafficNetwork* n = network.get();
     Object* player = n->player();
     if (!player) return false;
-    PlayerShape shape = playerShape(*player, playerLengthMeters, playerHalfWidthMeters);
-    glm::vec3 velocity = n->playerVelocity();
-    velocity.y = 0.0f;
+    const Footprint now = Footprint::of(player->transform().position(), player->transform().forward(),
+                                        playerLengthMeters, 2.0f * playerHalfWidthMeters);
+    const glm::vec3 v3 = n->playerVelocity();
+    const glm::vec2 velocity{v3.x, v3.z};
     // A player's car behind this one cannot reach the junction first; foreseen along its way,
     // though, it would seem to drive straight through this car into it.
     const glm::vec3 here = transform().position();
-    glm::vec3 forward = transform().forward();
-    forward.y = 0.0f;
-    if (glm::dot(shape.centre - glm::vec3(here.x, 0.0f, here.z), forward) < 0.5f * lengthMeters) return false;
-    const float reach = laneHalfWidthMeters + playerHalfWidthMeters;
+    const glm::vec2 forward{transform().forward().x, transform().forward().z};
+    if (glm::dot(now.centre - glm::vec2(here.x, here.z), forward) < 0.5f * lengthMeters) return false;
+    const float reach = std::hypot(0.5f * lengthMeters, 0.5f * widthMeters) + std::hypot(now.halfLength, now.halfWidth);
     const float foresight = glm::length(velocity) * kJunctionForesightSeconds;
     const glm::vec3 middle = pathPoint(lanes, 0.5f * (fromAhead + toAhead)).position;
-    if (glm::distance(glm::vec2(shape.centre.x, shape.centre.z), glm::vec2(middle.x, middle.z)) >
-        0.5f * (toAhead - fromAhead) + reach + foresight + shape.halfLength)
+    if (glm::distance(now.centre, glm::vec2(middle.x, middle.z)) > 0.5f * (toAhead - fromAhead) + reach + foresight)
         return false;
     const bool moving = glm::length(velocity) > 0.5f;
-    const glm::vec3 start = shape.centre;
-    for (float ahead = fromAhead; ahead <= toAhead + 1e-3f; ahead += kPlayerSampleMeters) {
-        glm::vec3 p = pathPoint(lanes, ahead).position;
-        p.y = 0.0f;
+    // This car posed along the stretch, its body from the junction's edge to the stretch's end,
+    // against the player's car now and where it will be: the same rectangles as when it follows
+    // the player's car, so it never enters a junction only to stop in it for that car.
+    const float axle = 0.3f * lengthMeters;
+    for (float ahead = fromAhead; ahead <= toAhead - 0.5f * lengthMeters + 1e-3f; ahead += kPlayerSampleMeters) {
+        const glm::vec3 centre = pathPoint(lanes, ahead).position;
+        const Footprint mine = Footprint::of(centre, pathPoint(lanes, ahead + axle).position - pathPoint(lanes, ahead - axle).position,
+                                             lengthMeters, widthMeters);
         for (float t = 0.0f; t <= kJunctionForesightSeconds + 1e-3f; t += kForesightStepSeconds) {
-            shape.centre = start + velocity * t;
-            if (glm::distance(p, shape.nearestTo(p)) <= reach) return true;
+            Footprint then = now;
+            then.centre += velocity * t;
+            if (overlaps(mine, then, kJunctionClearanceMeters)) return true;
             if (!moving) break;  // standing: one look is enough
         }
     }
     return false;
 }
 
-void TrafficCar::limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit) {
+int TrafficCar::limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit) {
     const float half = 0.5f * lengthMeters;
     float offset = -distanceMeters;  // from this car's centre to the start of the lane looked at
     int current = lane;
     for (int k = 0; k < routeCount_; ++k) {
         const float laneEnd = offset + lanes.length(current);
         const int link = route_[static_cast<std::size_t>(k)];
-        if (laneEnd - half > lookahead) return;
+        if (laneEnd - half > lookahead) return -1;
         // A lane that branches ends at a junction; the lane taken next is the way through it.
         if (lanes.next(current).size() > 1) {
             const float front = laneEnd - half;  // front bumper to the junction's edge
-            if (front < -0.05f) return;          // already in it: it drives on through
+            if (front < -0.05f) return -1;       // already in it: it drives on through
             // The way through and a car's length beyond, so it never stops with its tail in it.
-            if (!playerNearRoute(lanes, laneEnd, laneEnd + lanes.length(link) + lengthMeters)) return;
+            if (!playerNearRoute(lanes, laneEnd, laneEnd + lanes.length(link) + lengthMeters)) return -1;
             const float room = front - stopMarginMeters;
             const float needed = speedMps_ * speedMps_ / (2.0f * std::max(room, 0.01f));
-            if (needed > maxBrakingMps2 && speedMps_ > 0.5f) return;  // too late to stop short of it
+            if (needed > maxBrakingMps2 && speedMps_ > 0.5f) return -1;  // too late to stop short of it
             tighten(std::sqrt(2.0f * comfortBrakingMps2 * std::max(0.0f, room)), std::max(0.0f, room),
                     TrafficHold::Player, limit.speedMps, limit.roomMeters, limit.reason);
-            return;
+            return link;
         }
         offset = laneEnd;
         current = link;
+    }
+    return -1;
+}
+
+bool TrafficCar::canStopWithin(float metres) const {
+    return speedMps_ <= 0.5f || speedMps_ * speedMps_ <= 2.0f * maxBrakingMps2 * std::max(0.0f, metres);
+}
+
+void TrafficCar::limitForTurn(const LaneNetwork& lanes, float lookahead, int playerHeldWay, Limit& limit) {
+    TrafficNetwork* n = network.get();
+    JunctionReservations& book = n->reservations();
+    const JunctionMap* junctions = book.map();
+    if (!junctions) return;
+    const float half = 0.5f * lengthMeters;
+    float offset = -distanceMeters;  // from this car's centre to the start of the lane looked at
+    int current = lane;
+    bool lightBefore = false;  // a stop line this car stops at lies before the way
+    for (int k = 0;; ++k) {
+        if (offset - half > lookahead) return;
+        for (int stop : lanes.stopLinesOn(current))
+            if (stop == committedStop_) lightBefore = true;
+        if (junctions->isWay(current) && !junctions->zonesOf(current).empty() &&
+            -offset <= book.clearOfWayAt(current)) {
+            JunctionReservations::Entry& entry = book.entry(*this, current, -offset);
+            entry.progressMeters = -offset;
+            const float front = offset - half;  // front bumper to the way's start; negative inside it
+            const bool held = lightBefore || playerHeldWay == current;
+            // Stopping short of the junction for a light or the player's car, it does not keep the
+            // others waiting: it asks again when it can go.
+            if (entry.granted && held && front > 0.0f && canStopWithin(front - stopMarginMeters)) book.withdraw(entry);
+            if (!entry.granted) {
+                const bool firstInLine = leaderAheadMeters_ >= offset;
+                const float askWithin = std::max(12.0f, speedMps_ * speedMps_ / (2.0f * comfortBrakingMps2) + 6.0f);
+                if (held || !firstInLine) {
+                    book.withdraw(entry);
+                } else if (front <= askWithin) {
+                    book.ask(entry, front);
+                }
+                float blockedAt = 0.0f;
+                if (entry.asked && book.tryGrant(entry, blockedAt)) return;
+                // Short of the way it waits at the edge; a car already in it (its turn taken by a
+                // car that waited too long, or put down there) waits short of the zone it must
+                // keep out of. Too late to stop short of the edge, or already in that zone, it
+                // drives through holding the zones.
+                float room = 0.0f;
+                if (front > 0.0f) {
+                    room = front - stopMarginMeters;
+                    if (entry.asked && !canStopWithin(room)) {
+                        book.force(entry);
+                        return;
+                    }
+                } else if (entry.asked) {
+                    room = blockedAt - entry.progressMeters - kOverlapMarginMeters;
+                    if (room < 0.0f) {
+                        book.force(entry);
+                        return;
+                    }
+                }
+                tighten(std::sqrt(2.0f * comfortBrakingMps2 * std::max(0.0f, room)), std::max(0.0f, room),
+                        TrafficHold::Junction, limit.speedMps, limit.roomMeters, limit.reason);
+                return;
+            }
+        }
+        if (k == routeCount_) return;
+        offset += lanes.length(current);
+        current = route_[static_cast<std::size_t>(k)];
     }
 }
 
@@ -388,6 +480,17 @@ void TrafficCar::advance(const LaneNetwork& lanes, float metres) {
         };
         if (onLeftLane(committedStop_)) committedStop_ = -1;
         if (onLeftLane(passingStop_)) passingStop_ = -1;
+    }
+}
+
+void TrafficCar::followTurns(float dt, float moved) {
+    JunctionReservations& book = network.get()->reservations();
+    for (JunctionReservations::Entry* entry : book.entriesOf(*this)) {
+        entry->progressMeters += moved;
+        entry->standingSeconds = speedMps_ < 0.1f ? entry->standingSeconds + dt : 0.0f;
+        if (entry->asked && !entry->granted) entry->waitedSeconds += dt;
+        // Its whole length has left every zone of the way.
+        if (entry->progressMeters > book.clearOfWayAt(entry->way)) book.drop(*this, entry->way);
     }
 }
 
@@ -417,7 +520,8 @@ void TrafficCar::fixedUpdate() {
     limitForStops(*lanes, lookahead, limit);
     limitForCars(*lanes, lookahead, limit);
     limitForPlayer(*lanes, lookahead, limit);
-    limitForJunction(*lanes, lookahead, limit);
+    const int playerHeldWay = limitForJunction(*lanes, lookahead, limit);
+    limitForTurn(*lanes, lookahead, playerHeldWay, limit);
     hold_ = limit.reason;
 
     if (limit.speedMps > speedMps_) {
@@ -433,6 +537,7 @@ void TrafficCar::fixedUpdate() {
     }
     advance(*lanes, move);
     applyPose(*lanes);
+    followTurns(dt, move);
 }
 
 void TrafficCar::update() {

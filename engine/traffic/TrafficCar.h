@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/traffic/Footprint.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ class LaneNetwork;
 struct LanePoint;
 
 // Why a traffic car is going slower than its lane allows (for tests and debugging).
-enum class TrafficHold { None, Car, Player, Light, LaneEnd, SlowerLane };
+enum class TrafficHold { None, Car, Player, Light, LaneEnd, SlowerLane, Junction };
 
 // A traffic car driving its lane network on rails: a kinematic body (a Rigidbody and a box
 // collider are added when the object has none) tagged "TrafficCar", moved every physics step.
@@ -22,7 +23,10 @@ enum class TrafficHold { None, Car, Player, Light, LaneEnd, SlowerLane };
 // behind the car ahead (traffic or the player's car), and stops at the stop line of a red
 // light, or of an amber one it can still stop for comfortably, going again at green. It enters
 // a junction only when the player's car is not in, or about to be in, the way it takes through
-// it: stopping inside a junction for a car that is itself waiting there would hold both.
+// it: stopping inside a junction for a car that is itself waiting there would hold both. And
+// it enters only in its turn among the traffic (JunctionReservations): until then it waits at
+// the junction's edge. A car parting from its lane ahead of it onto another way is followed
+// until the two are clear of each other.
 //
 // `lane` and `distanceMeters` place the car when it starts and then follow it as it drives.
 class TrafficCar : public Component {
@@ -41,13 +45,16 @@ public:
     float standstillGapMeters = 2.5f;  // bumper to bumper when stopped behind a car
     float timeGapSeconds = 1.0f;       // extra gap per m/s when moving
     float stopMarginMeters = 0.5f;     // the front bumper stops this far before a stop line
+    // The player's car as traffic sees it: a rectangle this long and twice this wide (the
+    // garage's cars run from 2.7 to 5.2 m long and up to 2 m wide).
     float playerLengthMeters = 4.5f;
     float playerHalfWidthMeters = 1.0f;
-    float laneHalfWidthMeters = 1.0f;  // something this close to the lane's centre is in it
     std::vector<Handle<Object>> wheels;  // spun about their local x axis
     float wheelRadiusMeters = 0.33f;
 
     float speedMps() const { return speedMps_; }
+    // Where the car stands, seen from above.
+    Footprint footprint() const;
     TrafficHold hold() const { return hold_; }
     // Puts the car on a lane (the route ahead is planned again) at a speed.
     void placeOn(int laneIndex, float distance, float speed = 0.0f);
@@ -78,11 +85,19 @@ private:
     void limitForCars(const LaneNetwork& lanes, float lookahead, Limit& limit);
     void limitForPlayer(const LaneNetwork& lanes, float lookahead, Limit& limit);
     void limitForStops(const LaneNetwork& lanes, float lookahead, Limit& limit);
-    void limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit);
+    // Returns the way through the junction it waits at for the player's car, or -1.
+    int limitForJunction(const LaneNetwork& lanes, float lookahead, Limit& limit);
+    // Waits at the edge of the next way through a junction until its turn has come.
+    void limitForTurn(const LaneNetwork& lanes, float lookahead, int playerHeldWay, Limit& limit);
+    // Whether the car could still stop `metres` ahead of its front with its hardest braking.
+    bool canStopWithin(float metres) const;
     // Whether the player's car, now or over the next few seconds, comes within reach of the
     // route between `fromAhead` and `toAhead` metres ahead of this car's centre.
     bool playerNearRoute(const LaneNetwork& lanes, float fromAhead, float toAhead);
     void advance(const LaneNetwork& lanes, float metres);
+    // Carries the car's places in the junctions' queues along with it, and lets go of a way
+    // once its whole length is out of the way's zones.
+    void followTurns(float dt, float moved);
     void applyPose(const LaneNetwork& lanes);
 
     static constexpr int kMaxRoute = 8;
@@ -92,6 +107,7 @@ private:
     TrafficHold hold_ = TrafficHold::None;
     int committedStop_ = -1;  // the stop line this car has decided to stop at
     int passingStop_ = -1;    // the amber line it was too close to stop at, and drives through
+    float leaderAheadMeters_ = 0.0f;  // centre to centre, to the traffic car it follows
     Handle<TrafficNetwork> registeredWith_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/traffic/TrafficNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -34,7 +35,10 @@ void TrafficNetwork::awake() { prepareLanes(); }
 void TrafficNetwork::prepareLanes() {
     lights_.clear();
     lightWarned_.clear();
-    if (!lanes) return;
+    if (!lanes) {
+        reservations_.setMap(nullptr);
+        return;
+    }
     // A network shared by several worlds is prepared once per run.
     if (!lanes->prepared()) {
         for (const std::string& problem : lanes->prepare())
@@ -43,6 +47,17 @@ void TrafficNetwork::prepareLanes() {
     }
     lights_.resize(lanes->stopLines.size());
     lightWarned_.assign(lanes->stopLines.size(), false);
+    // Scene data may hold anything; a junction map of absurd cars would stop every junction.
+    const auto fit = [](float& value, float low, float high, float fallback) {
+        value = std::isfinite(value) && value >= low && value <= high ? value : fallback;
+    };
+    fit(carLengthMeters, 0.5f, 30.0f, 4.2f);
+    fit(carWidthMeters, 0.3f, 5.0f, 1.8f);
+    fit(clearanceMeters, 0.0f, 2.0f, 0.3f);
+    reservations_.setMap(lanes->prepared() ? lanes->junctions({.carLengthMeters = carLengthMeters,
+                                                                .carWidthMeters = carWidthMeters,
+                                                                .clearanceMeters = clearanceMeters})
+                                           : nullptr);
 }
 
 TrafficLight* TrafficNetwork::lightFor(int stopLine) {
@@ -86,10 +101,13 @@ void TrafficNetwork::addCar(TrafficCar& car) {
 void TrafficNetwork::removeCar(TrafficCar& car) {
     Handle<TrafficCar> handle(car);
     cars_.erase(std::remove(cars_.begin(), cars_.end(), handle), cars_.end());
+    // A car switched off is off the roads: it holds no turn at any junction.
+    reservations_.dropAll(car);
 }
 
 void TrafficNetwork::fixedUpdate() {
     cars_.erase(std::remove_if(cars_.begin(), cars_.end(), [](const Handle<TrafficCar>& c) { return !c; }), cars_.end());
+    reservations_.beginStep();
     if (playerSearchWait_ > 0) --playerSearchWait_;
     Object* p = player();
     if (!p) {

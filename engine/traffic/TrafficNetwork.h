@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/traffic/JunctionReservations.h"
 #include "engine/traffic/LaneNetwork.h"
 #include "engine/traffic/TrafficLight.h"
 
@@ -15,12 +16,18 @@ namespace engine {
 class TrafficCar;
 
 // The roads of a world as traffic sees them: the lane network, the lights its stop lines name,
-// the traffic cars driving on it and the player's car they give way to. One per world; the
-// cars and the spawner find it in the scene when nothing names it.
+// the traffic cars driving on it, whose turn it is at each junction, and the player's car they
+// give way to. One per world; the cars and the spawner find it in the scene when nothing names
+// it.
 class TrafficNetwork : public Component {
 public:
     std::shared_ptr<LaneNetwork> lanes;  // field "lanes": an asset path
     std::string playerTag = "Player";
+    // The largest traffic car on these roads, which the junctions' conflict zones are worked
+    // out for: a larger one could touch another at a junction.
+    float carLengthMeters = 4.2f;
+    float carWidthMeters = 1.8f;
+    float clearanceMeters = 0.3f;  // kept free around each car at a junction
 
     // Prepared lanes, or null when there are none.
     const LaneNetwork* network() const { return lanes && lanes->prepared() ? lanes.get() : nullptr; }
@@ -41,6 +48,10 @@ public:
     void removeCar(TrafficCar& car);
     const std::vector<Handle<TrafficCar>>& cars() const { return cars_; }
 
+    JunctionReservations& reservations() { return reservations_; }
+    // The ways through the junctions and their conflicts (null without prepared lanes).
+    const JunctionMap* junctions() const { return reservations_.map(); }
+
 protected:
     void awake() override;
     void fixedUpdate() override;
@@ -49,6 +60,7 @@ private:
     void prepareLanes();
 
     std::vector<Handle<TrafficCar>> cars_;
+    JunctionReservations reservations_;
     std::vector<Handle<TrafficLight>> lights_;  // by stop line
     std::vector<bool> lightWarned_;
     Handle<Object> player_;

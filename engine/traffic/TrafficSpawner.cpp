@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/traffic/JunctionMap.h"
 #include "engine/traffic/LaneNetwork.h"
 #include "engine/traffic/TrafficCar.h"
 #include "engine/traffic/TrafficNetwork.h"
@@ -19,6 +20,9 @@ constexpr float kSpawnSpeedShare = 0.5f;
 constexpr int kMaxCars = 500;
 constexpr int kMaxAttemptsPerStep = 64;
 constexpr float kMovingMps = 1.0f;
+// A car put down this near a junction would be in it, or at its edge before it could ask for
+// its turn.
+constexpr float kClearOfJunctionMeters = 12.0f;
 
 // Deactivated first: the physics system lets go of an object's body when told while the
 // object still exists; told only from the destroy hooks, it would keep the body in the world.
@@ -74,6 +78,11 @@ bool TrafficSpawner::trySpawn(const glm::vec3& around, float minDistance, bool a
     // Even over the length of road, so short junction lanes are not crowded.
     const auto [lane, distance] = lanes->locate(runtime().random().range(0.0f, lanes->totalLength()));
     if (!lanes->usable(lane)) return false;
+    if (const JunctionMap* junctions = n->junctions()) {
+        if (junctions->isWay(lane)) return false;
+        if (lanes->next(lane).size() > 1 && lanes->length(lane) - distance < kClearOfJunctionMeters) return false;
+        if (junctions->leavesJunction(lane) && distance < kClearOfJunctionMeters) return false;
+    }
     const glm::vec3 position = lanes->at(lane, distance).position;
     const float away = glm::distance(position, around);
     if (away < minDistance || away > radiusMeters) return false;

@@ -13,7 +13,10 @@ void registerTrafficTypes(TypeRegistry& types) {
     types.asset<LaneNetwork>("LaneNetwork").field("lanes", &LaneNetwork::lanes).field("stopLines", &LaneNetwork::stopLines);
     types.component<TrafficNetwork>("TrafficNetwork")
         .field("lanes", &TrafficNetwork::lanes)
-        .field("playerTag", &TrafficNetwork::playerTag);
+        .field("playerTag", &TrafficNetwork::playerTag)
+        .field("carLength", &TrafficNetwork::carLengthMeters)
+        .field("carWidth", &TrafficNetwork::carWidthMeters)
+        .field("clearance", &TrafficNetwork::clearanceMeters);
     types.component<TrafficLight>("TrafficLight")
         .field("id", &TrafficLight::id)
         .field("greenSeconds", &TrafficLight::greenSeconds)
@@ -42,7 +45,6 @@ void registerTrafficTypes(TypeRegistry& types) {
         .field("stopMargin", &TrafficCar::stopMarginMeters)
         .field("playerLength", &TrafficCar::playerLengthMeters)
         .field("playerHalfWidth", &TrafficCar::playerHalfWidthMeters)
-        .field("laneHalfWidth", &TrafficCar::laneHalfWidthMeters)
         .field("wheels", &TrafficCar::wheels)
         .field("wheelRadius", &TrafficCar::wheelRadiusMeters);
     types.component<TrafficSpawner>("TrafficSpawner")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/tween/Easing.h"
@@ -32,6 +33,9 @@ struct TweenDef {
     // Checked before every step; once it returns false the tween ends silently. Empty means
     // the target lives as long as the tween.
     std::function<bool()> alive;
+    // Tweens that share a non-zero group can be stopped together (TweenSystem::cancelGroup):
+    // a new slide of a widget replaces the one still running on it instead of racing it.
+    std::uint64_t group = 0;
 };
 
 }  // namespace engine

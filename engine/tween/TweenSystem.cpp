@@ -56,6 +56,19 @@ void TweenSystem::cancelAll() {
     for (Tween& t : started_) t.finished = true;
 }
 
+int TweenSystem::cancelGroup(std::uint64_t group) {
+    if (group == 0) return 0;
+    int cancelled = 0;
+    for (auto* list : {&tweens_, &started_}) {
+        for (Tween& t : *list) {
+            if (t.finished || t.def.group != group) continue;
+            t.finished = true;
+            ++cancelled;
+        }
+    }
+    return cancelled;
+}
+
 bool TweenSystem::isActive(TweenId id) const {
     auto running = [id](const Tween& t) { return t.id == id && !t.finished; };
     return id && (std::any_of(tweens_.begin(), tweens_.end(), running) ||

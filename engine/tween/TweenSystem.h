@@ -32,6 +32,8 @@ public:
     // True when the tween was still running; its completion action does not run.
     bool cancel(TweenId id);
     void cancelAll();
+    // Cancels every running tween of a non-zero group, completions unrun; returns how many.
+    int cancelGroup(std::uint64_t group);
     bool isActive(TweenId id) const;
     size_t activeCount() const;
 

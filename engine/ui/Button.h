@@ -27,6 +27,9 @@ public:
     // The image the tint goes to; empty = the image on the button's own object.
     Handle<UiImage> targetGraphic;
     std::vector<UiBinding> onClick;
+    // The way back of its panel or dialog (Back, No, Close): Backspace and pad B press the first
+    // one the keyboard can reach.
+    bool backButton = false;
 
     ListenerId addListener(std::function<void()> callback) { return listeners_.add(std::move(callback)); }
     bool removeListener(ListenerId id) { return listeners_.remove(id); }

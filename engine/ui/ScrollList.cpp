@@ -54,6 +54,11 @@ void ScrollList::jumpTo(float position) {
     layout();
 }
 
+void ScrollList::scrollTo(int entryIndex, float durationSeconds) {
+    animateTo(static_cast<float>(entryIndex), durationSeconds);
+    layout();
+}
+
 int ScrollList::focusedEntry() const {
     int n = entryCount();
     if (n <= 0) return -1;

@@ -57,6 +57,8 @@ public:
 
     float scrollPosition() const { return position_; }  // in entries: 2.0 = entry 2 centred
     void jumpTo(float position);
+    // Scrolls to centre an entry over the duration without selecting it (keyboard focus).
+    void scrollTo(int entryIndex, float durationSeconds);
     int focusedEntry() const;  // nearest the centre, −1 with no entries
     bool isMoving() const { return state_ != State::Idle; }
 

@@ -32,8 +32,9 @@ public:
     bool removeListener(ListenerId id) { return listeners_.remove(id); }
     void removeAllListeners() { listeners_.clear(); }
 
-    bool takesPresses() const override { return true; }
-    bool takesDrags() const override { return true; }
+    // A slider that only shows a value (a volume bar, a car's statistics) lets presses through.
+    bool takesPresses() const override { return interactable; }
+    bool takesDrags() const override { return interactable; }
     void pointerDown(const PointerEventData& e) override { followPointer(e); }
     void drag(const PointerEventData& e) override { followPointer(e); }
 

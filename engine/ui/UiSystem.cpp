@@ -7,7 +7,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectMask.h"
@@ -63,6 +66,20 @@ void UiSystem::setScreenSize(glm::vec2 pixels) {
 
 void UiSystem::addCanvas(Canvas& canvas) { canvases_.emplace_back(canvas); }
 void UiSystem::addWorldText(TextMesh& text) { worldTexts_.emplace_back(text); }
+void UiSystem::addFocusScope(FocusScope& scope) { scopes_.emplace_back(scope); }
+
+bool UiSystem::anyFocusScope() {
+    std::erase_if(scopes_, [](const Handle<FocusScope>& h) { return !h; });
+    for (const auto& scope : scopes_) {
+        if (scope->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+Object* UiSystem::focusedObject() const {
+    Button* button = focus_.focused();
+    return button ? &button->object() : nullptr;
+}
 
 void UiSystem::walk(Runtime&, const Visitor& visit, bool syncTransforms) {
     std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h; });
@@ -162,6 +179,7 @@ void UiSystem::buildDrawList(Runtime& runtime, UiDrawList& out) {
     out.clear();
     out.screenSize = screenSize();
     walk(runtime, [&](const Visit& v) { v.graphic->appendDrawItems(out.items, *v.frame, *v.clip); }, true);
+    focus_.appendRing(out.items, screenSize());
     std::erase_if(worldTexts_, [](const Handle<TextMesh>& h) { return !h; });
     for (const auto& handle : worldTexts_) {
         TextMesh* mesh = handle.get();
@@ -183,6 +201,50 @@ Object* UiSystem::raycast(Runtime& runtime, glm::vec2 p) {
 
 void UiSystem::input(Runtime& runtime) {
     for (const PointerEvent& e : pointers_.takeAll()) dispatch(runtime, e);
+    focus_.update(runtime, *this, runtime.service<Input>());
+}
+
+std::vector<Focusable> UiSystem::focusables(Runtime& runtime) {
+    struct Target {
+        Object* object;
+        Corners corners;
+        ClipRect clip;
+    };
+    struct Candidate {
+        Button* button;
+        Corners corners;
+    };
+    std::vector<Target> targets;
+    std::vector<Candidate> candidates;
+    walk(runtime, [&](const Visit& v) {
+        if (v.graphic->raycastTarget) targets.push_back({v.object, v.frame->corners(), *v.clip});
+        // An object's graphics are met one after another: one candidate per button.
+        if (!candidates.empty() && &candidates.back().button->object() == v.object) return;
+        Button* button = v.object->getComponent<Button>();
+        if (button && button->interactable && button->isActiveAndEnabled()) candidates.push_back({button, v.frame->corners()});
+    }, false);
+
+    std::vector<Focusable> out;
+    const glm::vec2 screen = screenSize();
+    for (const Candidate& c : candidates) {
+        FocusScope* scope = nullptr;
+        for (Object* o = &c.button->object(); o && !scope; o = o->parent()) {
+            FocusScope* s = o->getComponent<FocusScope>();
+            if (s && s->enabled()) scope = s;
+        }
+        if (!scope) continue;
+        const Rect box = boundsOf(c.corners);
+        const glm::vec2 centre = box.center();
+        if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y) continue;
+        Object* top = nullptr;
+        for (auto it = targets.rbegin(); it != targets.rend() && !top; ++it) {
+            if (it->clip.enabled && !it->clip.pixels.contains(centre)) continue;
+            if (quadContains(it->corners, centre)) top = it->object;
+        }
+        if (!top || !isSelfOrBelow(top, c.button->object()) || findPressHandler(top) != c.button) continue;
+        out.push_back({Handle<Button>(c.button), box, Handle<FocusScope>(scope)});
+    }
+    return out;
 }
 
 void UiSystem::dispatch(Runtime& runtime, const PointerEvent& e) {
@@ -204,6 +266,8 @@ void UiSystem::down(Runtime& runtime, int id, glm::vec2 p) {
     state.pressPosition = state.lastPosition = p;
     state.eligibleForClick = bool(state.press);
     pressed_[id] = state;
+    // Script presses are not a player's hand on the screen: they leave the focus ring alone.
+    if (id < kScriptPointerBase) focus_.pointerPressed(state.press.get());
     if (PointerHandler* h = live(state.press)) h->pointerDown({id, p, {0.0f, 0.0f}, p});
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/System.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerQueue.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -15,6 +16,7 @@ namespace engine {
 
 class Canvas;
 class Component;
+class FocusScope;
 class Graphic;
 class Object;
 class PointerHandler;
@@ -54,7 +56,10 @@ public:
 
     void input(Runtime& runtime) override;
     void render(Runtime& runtime) override;
-    void sceneUnloaded(Runtime&) override { pressed_.clear(); }
+    void sceneUnloaded(Runtime&) override {
+        pressed_.clear();
+        focus_.reset();
+    }
 
     // The frame's UI as built by the last render step.
     const UiDrawList& drawList() const { return drawList_; }
@@ -68,6 +73,14 @@ public:
     // Called by canvases and world texts when they are created; kept until they are destroyed.
     void addCanvas(Canvas& canvas);
     void addWorldText(TextMesh& text);
+    void addFocusScope(FocusScope& scope);
+
+    // Keyboard and gamepad focus (see FocusScope): the focused button's object, or nullptr.
+    Object* focusedObject() const;
+    bool focusRingShown() const { return focus_.ringShown(); }
+    bool anyFocusScope();
+    // The buttons the keyboard can reach now, in the order of the screen tree.
+    std::vector<Focusable> focusables(Runtime& runtime);
 
     // The automation driver's steps, through the same path as a finger at the widget's centre.
     // Each returns an empty string on success, or why it could not be done: the widget is
@@ -113,6 +126,8 @@ private:
     std::vector<TypeRoles> roles_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<TextMesh>> worldTexts_;
+    std::vector<Handle<FocusScope>> scopes_;
+    FocusNavigator focus_;
 
     UiSystemSettings settings_;
     PointerQueue pointers_;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
@@ -110,7 +111,15 @@ void registerUiTypes(TypeRegistry& types) {
         .field("disabledColor", &Button::disabledColor)
         .field("pressedSprite", &Button::pressedSprite)
         .field("targetGraphic", &Button::targetGraphic)
-        .field("onClick", &Button::onClick);
+        .field("onClick", &Button::onClick)
+        .field("backButton", &Button::backButton);
+    types.component<FocusScope>("FocusScope")
+        .field("ringSprite", &FocusScope::ringSprite)
+        .field("ringColor", &FocusScope::ringColor)
+        .field("ringBorderFraction", &FocusScope::ringBorderFraction)
+        .field("ringBorderUnits", &FocusScope::ringBorderUnits)
+        .field("ringPaddingUnits", &FocusScope::ringPaddingUnits)
+        .field("pressDelaySeconds", &FocusScope::pressDelaySeconds);
     types.component<Slider>("Slider")
         .field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue)

@@ -68,13 +68,14 @@ Vehicle::Vehicle(PhysicsWorld& world, const VehicleDef& def) : world_(world), tu
     body.group = CollisionGroup::Car;
     body.mask = CollisionGroup::All;
     body.owner = def.owner;
-    body_ = world_.createBody(body);
-    if (!body_) {
+    Result<BodyId> made = world_.createBody(body);
+    if (!made) {
         // Only the pose can still be refused (the tuning is sanitised): start at the origin
         // rather than having no car at all.
         body.pose = Pose{};
-        body_ = world_.createBody(body);
+        made = world_.createBody(body);
     }
+    body_ = made ? made.value() : BodyId{};
 
     bullet_ = std::make_unique<Bullet>();
     bullet_->gearbox = Gearbox(tuning_.gearbox);

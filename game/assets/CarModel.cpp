@@ -100,9 +100,14 @@ void CarModel::build() {
     layout_.cabinCentreM += lift;
 
     brakeMaterial_ = std::make_shared<engine::Material>(engine::Material{.colour = glm::vec4(1.0f), .emission = 0.0f});
+    std::shared_ptr<engine::Material> body = data_->bodyMaterial;
+    if (paint.a > 0.0f && body) {
+        body = std::make_shared<engine::Material>(*body);
+        body->colour = {paint.r, paint.g, paint.b, 1.0f};
+    }
     engine::Object& self = object();
     const std::pair<const char*, std::pair<const engine::MeshData*, std::shared_ptr<engine::Material>>> parts[] = {
-        {kBody, {&meshes.body, data_->bodyMaterial}},
+        {kBody, {&meshes.body, body}},
         {kGlass, {&meshes.glass, data_->glassMaterial}},
         {kTrim, {&meshes.trim, data_->trimMaterial}},
         {kChrome, {&meshes.chrome, data_->chromeMaterial}},
@@ -184,7 +189,7 @@ void CarModel::onDestroy() {
 }
 
 void CarModel::Register(engine::TypeRegistry& types) {
-    types.component<CarModel>("CarModel").field("model", &CarModel::model);
+    types.component<CarModel>("CarModel").field("model", &CarModel::model).field("paint", &CarModel::paint);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Material.h"
@@ -28,6 +29,9 @@ class CarModelData;
 class CarModel : public engine::Component {
 public:
     std::shared_ptr<CarModelData> model;  // "cars/CarNN.json"
+    // A paint of this copy's own; left clear (alpha 0), the copy wears the model's shared paint,
+    // which the garage sets. Traffic cars of one model differ by it.
+    engine::Color paint{0.0f, 0.0f, 0.0f, 0.0f};
 
     static constexpr const char* kBody = "Body";
     static constexpr const char* kGlass = "Glass";

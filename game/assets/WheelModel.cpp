@@ -45,9 +45,8 @@ void WheelModel::build() {
         rimIndex = 0;
     }
     RimShape rim;
-    std::string error;
-    auto data = std::dynamic_pointer_cast<RimModelData>(
-        runtime().assets().load(rimPath(rimIndex), typeid(RimModelData), error));
+    engine::Result<std::shared_ptr<engine::Asset>> loaded = runtime().assets().load(rimPath(rimIndex), typeid(RimModelData));
+    auto data = loaded ? std::dynamic_pointer_cast<RimModelData>(loaded.value()) : nullptr;
     if (data) {
         rim = data->safeRim();
         if (!data->problemsLogged) {
@@ -56,7 +55,7 @@ void WheelModel::build() {
                 runtime().log().warning(data->path + ": " + problem + "; the stock value is used");
         }
     } else {
-        runtime().log().warning("WheelModel on " + name() + ": " + error + "; a plain rim is fitted");
+        runtime().log().warning("WheelModel on " + name() + ": " + loaded.error() + "; a plain rim is fitted");
     }
     const float radius = std::isfinite(radiusM) && radiusM > 0.1f && radiusM < 1.0f ? radiusM : 0.31f;
     const float width = std::isfinite(widthM) && widthM > 0.05f && widthM < 0.6f ? widthM : 0.2f;

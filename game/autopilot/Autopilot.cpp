@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/traffic/Footprint.h"
 #include "engine/traffic/TrafficCar.h"
 #include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/VehicleController.h"
@@ -15,9 +16,9 @@
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
-#include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/rules/GameManager.h"
+#include "game/shared/GameMode.h"
 
 namespace game {
 
@@ -29,6 +30,10 @@ constexpr float kPathHalfWidthM = 2.0f;
 constexpr float kTrafficLookaheadM = 30.0f;
 constexpr float kParkingFromM = 12.0f;
 constexpr float kBumperContactM = 3.0f;
+// Our body, seen from above, where it would be a few metres on.
+constexpr float kBodyWidthM = 2.0f;
+constexpr float kBodyLookM = 4.0f;
+constexpr float kBodyClearanceM = 0.15f;
 
 glm::vec2 ground(const glm::vec3& p) { return {p.x, p.z}; }
 
@@ -242,6 +247,22 @@ bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
     return true;
 }
 
+float Autopilot::standClearOfLines(float frontM, float beforeM, float conflictAheadM) const {
+    const float carM = 2.0f * kFrontOfCentreM;
+    for (const RouteStopLine& line : stopLines_) {
+        const float lineAheadM = line.distanceM - frontM;
+        // Lines the whole car is past with the sensor's depth to spare, or that lie beyond the
+        // place to stand, do not matter.
+        if (lineAheadM + lights.lineDepthM + carM < beforeM || lineAheadM > beforeM) continue;
+        if (lineAheadM >= 0.0f) return std::min(beforeM, std::max(0.0f, lineAheadM - kStopBeforeLineM));
+        // Already over it: pull forward until the tail has cleared it, if that still stops us
+        // short of the other car's way; otherwise stand where we are.
+        const float clearM = lineAheadM + lights.lineDepthM + carM + 0.3f;
+        return clearM < conflictAheadM - 1.5f ? clearM : beforeM;
+    }
+    return beforeM;
+}
+
 bool Autopilot::nearAnyStopLine() const {
     const InstantiateManager* setUp = InstantiateManager::instance.get();
     const engine::Object* car = setUp ? setUp->car.get() : nullptr;
@@ -281,7 +302,10 @@ float Autopilot::lightStop(float frontM, float speedMps) {
         LightApproach approach;
         approach.state = light->state();
         approach.distanceToLineM = distance;
-        approach.speedMps = speedMps;
+        // A turn just past the line slows the car while it crosses: judged at its present
+        // speed, an amber it will not clear looks clearable until too late to stop for it.
+        const float clearedAtM = line.distanceM + lights.carLengthM + lights.lineDepthM;
+        approach.speedMps = std::min(speedMps, slowestBend(speed, route_, frontM, clearedAtM));
         if (approach.state == engine::LightState::Amber)
             approach.secondsUntilRed = secondsUntilRed(light->cycle(), light->crossing, runtime().time().time);
         const LightChoice choice = decideAtLight(approach, lights);
@@ -321,15 +345,47 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
         // A traffic car standing to let us go: waiting for it too would hold both for ever.
         // Only one right in front of our bumper still stops us.
         const bool waitingForUs = other->hold() == engine::TrafficHold::Player && other->speedMps() < 1.0f;
+        // Whatever it waits for, a standing car that our own body would touch within the next
+        // few metres of the route stops us: turning, a car beside the path can be in the way
+        // of a corner of ours.
+        if (other->speedMps() < 0.5f) {
+            const engine::Footprint theirs = other->footprint();
+            for (float d = 0.5f; d <= kBodyLookM; d += 0.5f) {
+                const glm::vec2 p = route_.pointAt(routeDistanceM_ + d);
+                const glm::vec2 dir = route_.directionAt(routeDistanceM_ + d);
+                const engine::Footprint ours = engine::Footprint::of({p.x, 0.0f, p.y}, {dir.x, 0.0f, dir.y},
+                                                                     2.0f * kFrontOfCentreM, kBodyWidthM);
+                if (!engine::overlaps(ours, theirs, kBodyClearanceM)) continue;
+                if (d - 0.5f < stopAheadM) {
+                    stopAheadM = d - 0.5f;
+                    hold_ = Hold::Traffic;
+                }
+                break;
+            }
+        }
         // Now and over the next three seconds: where it will be, and whether that is on our path.
+        bool onPathNow = false;
         for (int step = 0; step <= 6; ++step) {
             const float t = step * 0.5f;
             const glm::vec2 q = at + velocity * t;
             const float s = route_.project(q, routeDistanceM_, 0.0f, kTrafficLookaheadM + 5.0f);
             if (std::fabs(route_.sideOffset(q, s)) > kPathHalfWidthM) continue;
+            if (step == 0) onPathNow = true;
             const float ahead = s - frontM;
             if (ahead < -1.5f || ahead > kTrafficLookaheadM) continue;
             const bool sameWay = glm::dot(heading, route_.directionAt(s)) > 0.7f;
+            // Off our path now, in it ahead of us and going our way soon: it is coming into the
+            // street we are turning into, and has the way; give it the way as a crossing car.
+            // Only while we can still stop short of where it will be: already there, stopping
+            // would leave us standing across its way and over the line behind us.
+            if (sameWay && !onPathNow && !waitingForUs) {
+                const float before = ahead - 3.5f;
+                if (before > 1.0f && before < stopAheadM) {
+                    stopAheadM = before;
+                    hold_ = Hold::Crossing;
+                }
+                break;
+            }
             // Once we have backed off for a car we give it the way until it has gone. One
             // waiting ahead in our own lane is followed like any other.
             const bool givingWay = yieldTo_.get() == other;
@@ -354,7 +410,7 @@ void Autopilot::trafficLimit(const CarPose& pose, float speedMps, float& limit, 
                 }
             } else if (!sameWay) {
                 // Crossing or coming towards us: give way before the place it will be.
-                const float before = ahead - 3.5f;
+                const float before = standClearOfLines(frontM, ahead - 3.5f, ahead);
                 if (before < stopAheadM) {
                     stopAheadM = before;
                     hold_ = Hold::Crossing;

@@ -29,7 +29,7 @@ namespace game {
 // signals while a turn prompt shows, and parks in the career bay or drives through every
 // checkpoint. In Drift it drives circles on the open lot.
 //
-// Made in the driving scene by the automation hook once the level is built; it lives until
+// Made in the driving scene by AutopilotDriver once the level is built; it lives until
 // the scene unloads. Deterministic: it reads only the scene and game time.
 class Autopilot : public engine::Component {
 public:
@@ -76,6 +76,9 @@ private:
     bool backOff(float speedMps, PedalCommand& pedals, float& steer);
     // Metres the rear bumper may back before it reaches the last stop line passed.
     float roomBehindM() const;
+    // Where to stand to give way at `beforeM` from the front bumper, moved so the car does not
+    // stand with its tail over a light's stop line (where the red light's sensor is).
+    float standClearOfLines(float frontM, float beforeM, float conflictAheadM) const;
     bool nearAnyStopLine() const;
     void signal();
     void write(const PedalCommand& pedals, float steerFraction, float handbrake);

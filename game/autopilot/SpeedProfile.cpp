@@ -26,6 +26,19 @@ float curveSpeed(const SpeedDef& def, const RoutePath& route, float carDistanceM
     return best;
 }
 
+float slowestBend(const SpeedDef& def, const RoutePath& route, float fromM, float toM) {
+    float slowest = def.cruiseMps;
+    if (!route.usable()) return slowest;
+    constexpr float kStepM = 1.0f;
+    const float end = std::min(route.lengthM(), toM);
+    for (float s = std::max(0.0f, fromM); s <= end; s += kStepM) {
+        const float k = route.curvatureAt(s, def.curveSpanM);
+        if (k < 1e-4f) continue;
+        slowest = std::min(slowest, std::max(def.minCurveMps, std::sqrt(def.lateralAccelMps2 / k)));
+    }
+    return slowest;
+}
+
 PedalCommand pedalsFor(float speedMps, float targetMps) {
     PedalCommand out;
     // At walking pace and below a target this low the car is meant to stop: stop it, or it

@@ -21,6 +21,10 @@ float stoppingSpeed(float distanceM, float decelMps2);
 // bend ahead is reached at its own speed (sqrt(lateral accel / curvature)).
 float curveSpeed(const SpeedDef& def, const RoutePath& route, float carDistanceM);
 
+// The slowest the route's bends let the car go between two distances along it: the cruise
+// speed where it runs straight.
+float slowestBend(const SpeedDef& def, const RoutePath& route, float fromM, float toM);
+
 // What the pedals should be to go from `speedMps` towards `targetMps` (forward only): gas and
 // brake in 0..1, never both. Below `holdBelowMps` with a target of zero the brake is held fully
 // so the car comes to a true standstill.

@@ -5,10 +5,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/traffic/TrafficCar.h"
+#include "engine/traffic/TrafficNetwork.h"
 #include "game/driving/ArrowControl.h"
 #include "game/driving/CompleteAnimation.h"
 #include "game/driving/DesktopControls.h"
 #include "game/driving/GameUIManager.h"
+#include "game/driving/ScoreKeeper.h"
 #include "game/driving/Steering.h"
 #include "game/driving/TextAnim.h"
 #include "game/driving/TiltControl.h"
@@ -17,7 +20,6 @@
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
 #include "game/driving/WheelVisuals.h"
-#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -45,6 +47,35 @@ nlohmann::ordered_json carState() {
     }
     return state;
 }
+const char* waitingFor(engine::TrafficHold hold) {
+    switch (hold) {
+        case engine::TrafficHold::Car: return "car";
+        case engine::TrafficHold::Player: return "player";
+        case engine::TrafficHold::Light: return "light";
+        case engine::TrafficHold::LaneEnd: return "laneEnd";
+        case engine::TrafficHold::Junction: return "junction";
+        case engine::TrafficHold::None:
+        case engine::TrafficHold::SlowerLane: return nullptr;
+    }
+    return nullptr;
+}
+
+// Every traffic car as the player sees it, and what it is waiting for, if anything; absent where
+// there are no roads for traffic (the menu).
+nlohmann::ordered_json trafficState(engine::Runtime& runtime) {
+    if (!runtime.findComponent<engine::TrafficNetwork>()) return nullptr;
+    nlohmann::ordered_json cars = nlohmann::ordered_json::array();
+    for (const engine::TrafficCar* car : runtime.findComponents<engine::TrafficCar>()) {
+        const glm::vec3 p = car->transform().position();
+        const glm::vec3 f = car->transform().forward();
+        const char* waiting = waitingFor(car->hold());
+        cars.push_back({{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
+                        {"heading", std::atan2(f.x, f.z) * 57.29578f},
+                        {"speed", car->speedMps()},
+                        {"waiting", waiting ? nlohmann::ordered_json(waiting) : nlohmann::ordered_json(nullptr)}});
+    }
+    return cars;
+}
 }  // namespace
 
 void RegisterDrivingModule(engine::Runtime& runtime) {
@@ -61,19 +92,20 @@ void RegisterDrivingModule(engine::Runtime& runtime) {
     CompleteAnimation::Register(types);
     TextAnim::Register(types);
     VehicleCameraController::Register(types);
-    runtime.state().add("car", carState);
-    runtime.state().add("cameraView", [&runtime]() -> nlohmann::ordered_json {
+    runtime.automation().addField("car", carState);
+    runtime.automation().addField("traffic", [&runtime] { return trafficState(runtime); });
+    runtime.automation().addField("cameraView", [&runtime]() -> nlohmann::ordered_json {
         const auto* camera = runtime.findComponent<VehicleCameraController>();
         if (!camera) return nullptr;
         return {{"mode", std::string(VehicleCameraController::NameOf(camera->mode))},
                 {"index", static_cast<int>(camera->mode)}};
     });
-    runtime.state().add("driftPoint", []() -> nlohmann::ordered_json {
-        const GameManager* referee = GameManager::instance.get();
-        return referee ? nlohmann::ordered_json(referee->driftPoint) : nlohmann::ordered_json(nullptr);
+    runtime.automation().addField("driftPoint", [&runtime]() -> nlohmann::ordered_json {
+        const ScoreKeeper* referee = ScoreKeeper::Of(runtime);
+        return referee ? nlohmann::ordered_json(referee->DriftPoints()) : nlohmann::ordered_json(nullptr);
     });
-    runtime.state().add("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
-    runtime.state().add("pedals", [] {
+    runtime.automation().addField("wheelAngle", [] { return nlohmann::ordered_json(Steering::wheelAngle); });
+    runtime.automation().addField("pedals", [] {
         return nlohmann::ordered_json{{"gas", VehicleStandardInput::gas},
                                       {"gasBack", VehicleStandardInput::gasBack},
                                       {"brake", VehicleStandardInput::brake},

@@ -8,10 +8,10 @@
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenTargets.h"
 #include "game/driving/ArrowControl.h"
+#include "game/driving/ScoreKeeper.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
 #include "game/driving/VehicleVisualEffects.h"
-#include "game/rules/GameManager.h"
 
 namespace game {
 
@@ -145,13 +145,13 @@ void GameUIManager::SetController() {
 
 void GameUIManager::update() {
     // The point goes to the level rules; without them the prompt is still answered once.
-    GameManager* rules = GameManager::instance.get();
+    ScoreKeeper* rules = ScoreKeeper::Of(runtime());
     if (isLeftImageOn && buttonPressedLeft) {
-        if (rules) ++rules->signalCount;
+        if (rules) rules->AddSignalPoint();
         isLeftImageOn = false;
     }
     if (isRightImageOn && buttonPressedRight) {
-        if (rules) ++rules->signalCount;
+        if (rules) rules->AddSignalPoint();
         isRightImageOn = false;
     }
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/driving/AnchoredSlide.h"
 #include "game/driving/GameUIManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/assets/CarModel.h"
 #include "game/driving/GameUIManager.h"
+#include "game/driving/ScoreKeeper.h"
 #include "game/driving/VehicleVisualEffects.h"
-#include "game/flow/GameMode.h"
-#include "game/rules/GameManager.h"
+#include "game/shared/GameMode.h"
 
 namespace game {
 
@@ -77,7 +77,7 @@ void VehicleAudio::countDrift() {
     if (GameMode::gameType != GameMode::GameType::Drift) return;
     const DriftFrame frame = driftCounter_.frame(skidRatio());
     tempDrift = driftCounter_.tempDrift();
-    if (GameManager* referee = GameManager::instance.get()) referee->driftPoint += frame.pointsEarned;
+    if (ScoreKeeper* referee = ScoreKeeper::Of(runtime())) referee->AddDriftPoints(frame.pointsEarned);
     GameUIManager* ui = GameUIManager::instance.get();
     if (!ui) return;
     if (frame.grow) ui->ScaleUpText();

@@ -6,7 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/assets/CarModel.h"
 #include "game/driving/CarUpgrades.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 

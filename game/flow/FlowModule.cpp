@@ -4,13 +4,13 @@
 
 #include "engine/core/Runtime.h"
 #include "game/flow/CheckpointData.h"
-#include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelListCell.h"
 #include "game/flow/LevelListScreen.h"
-#include "game/flow/PersistentData.h"
 #include "game/flow/PlayerCars.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 
@@ -60,9 +60,9 @@ void RegisterFlowModule(engine::Runtime& runtime) {
     CheckpointData::Register(types);
     PlayerCars::Register(types);
     InstantiateManager::Register(types);
-    runtime.state().add("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
-    runtime.state().add("persistentData", persistentDataState);
-    runtime.state().add("levelSetUp", levelSetUpState);
+    runtime.automation().addField("gameType", [] { return nlohmann::ordered_json(std::string(GameMode::NameOf(GameMode::gameType))); });
+    runtime.automation().addField("persistentData", persistentDataState);
+    runtime.automation().addField("levelSetUp", levelSetUpState);
 }
 
 }  // namespace game

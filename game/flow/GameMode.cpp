@@ -1,4 +1,4 @@
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 
 #include <charconv>
 
@@ -6,11 +6,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/LoadGame.h"
-#include "game/flow/PersistentData.h"
 #include "game/garage/Garage.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/UIManager.h"
-#include "game/menu/Utilities.h"
+#include "game/shared/PersistentData.h"
+#include "game/shared/SoundManager.h"
+#include "game/shared/UIManager.h"
+#include "game/shared/Utilities.h"
 
 namespace game {
 

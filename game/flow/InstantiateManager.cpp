@@ -11,8 +11,8 @@
 #include "engine/vehicle/CarCameraController.h"
 #include "game/driving/GameUIManager.h"
 #include "game/driving/VehicleStandardInput.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/flow/GameMode.h"
 #include "game/flow/LevelListScreen.h"
 #include "game/flow/LoadGame.h"
-#include "game/flow/PersistentData.h"
 #include "game/garage/Garage.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
+#include "game/shared/UIManager.h"
 
 namespace game {
 

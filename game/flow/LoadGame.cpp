@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/garage/Garage.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/UIManager.h"
 
 namespace game {
 

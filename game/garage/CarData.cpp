@@ -18,9 +18,8 @@ namespace engine {
 
 FieldError FieldCodec<game::CarDataSlots>::read(const Json& j, game::CarDataSlots& out, ReadContext&) {
     if (!j.is_object()) return "expected a car slot object";
-    std::string error;
-    auto slots = game::CarDataSlots::fromJson(j.dump(), error);
-    if (!slots) return error;
+    auto slots = game::CarDataSlots::fromJson(j.dump());
+    if (!slots) return slots.error();
     out = std::move(*slots);
     return std::nullopt;
 }

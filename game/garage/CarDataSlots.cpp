@@ -19,9 +19,9 @@ std::string CarDataSlots::toJson() const {
     return out.dump();
 }
 
-std::optional<CarDataSlots> CarDataSlots::fromJson(std::string_view text, std::string& error) {
-    auto document = record_json::parseObject(text, error);
-    if (!document) return std::nullopt;
+engine::Result<CarDataSlots> CarDataSlots::fromJson(std::string_view text) {
+    auto document = record_json::parseObject(text);
+    if (!document) return engine::fail(document.error());
     CarDataSlots slots;
     record_json::take(*document, "isCarUnlocked", slots.isCarUnlocked);
     record_json::take(*document, "rimIndex", slots.rimIndex);

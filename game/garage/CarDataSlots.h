@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace game {
 
 // One car's record. Member order is the order of the stored text.
@@ -26,7 +28,7 @@ struct CarDataSlots {
     std::string toJson() const;
     // As GameData::fromJson; an array member takes the stored list's length, and a list with
     // anything but true and false in it keeps the default array.
-    static std::optional<CarDataSlots> fromJson(std::string_view text, std::string& error);
+    static engine::Result<CarDataSlots> fromJson(std::string_view text);
 
     static std::vector<bool> defaultOwned() {
         std::vector<bool> owned(kDefaultSlots, false);

@@ -15,9 +15,9 @@ std::string GameData::toJson() const {
     return out.dump();
 }
 
-std::optional<GameData> GameData::fromJson(std::string_view text, std::string& error) {
-    auto document = record_json::parseObject(text, error);
-    if (!document) return std::nullopt;
+engine::Result<GameData> GameData::fromJson(std::string_view text) {
+    auto document = record_json::parseObject(text);
+    if (!document) return engine::fail(document.error());
     GameData data;
     record_json::take(*document, "ownedCarIndex", data.ownedCarIndex);
     record_json::take(*document, "playerCoin", data.playerCoin);

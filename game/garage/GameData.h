@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace game {
 
 // The player record. Member order is the order of the stored text.
@@ -20,8 +22,8 @@ struct GameData {
     std::string toJson() const;
     // Starts from the defaults above and takes every member the text has; unknown members are
     // ignored, and a member of the wrong type or out of its field's range keeps the default.
-    // Nullopt (with the error) when the text is not a JSON object.
-    static std::optional<GameData> fromJson(std::string_view text, std::string& error);
+    // Fails when the text is not a JSON object.
+    static engine::Result<GameData> fromJson(std::string_view text);
 
     bool operator==(const GameData&) const = default;
 };

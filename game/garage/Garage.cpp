@@ -1,16 +1,12 @@
 #include "game/garage/Garage.h"
 
-#include <filesystem>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/prefs/SettingsStore.h"
-#include "engine/save/SaveLibrary.h"
-#include "game/flow/PersistentData.h"
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/PersistentData.h"
+#include "game/shared/UIManager.h"
 
 namespace game {
 
@@ -63,17 +59,12 @@ void Garage::PlayerCoin(int value) {
 }
 
 SavedRecords* Garage::records() {
-    if (records_) return &*records_;
-    auto* store = runtime().service<engine::SettingsStore>();
-    auto* directory = runtime().service<std::filesystem::path>();
-    if (!store || !directory) {
-        if (!warnedNoStore_) runtime().log().warning("garage: no settings store or data directory; progress is not saved");
+    SavedRecords* saved = SavedRecords::Of(runtime());
+    if (!saved && !warnedNoStore_) {
+        runtime().log().warning("garage: no settings store or data directory; progress is not saved");
         warnedNoStore_ = true;
-        return nullptr;
     }
-    library_.emplace(*store, directory->string());
-    records_.emplace(*library_, runtime().log());
-    return &*records_;
+    return saved;
 }
 
 void Garage::Load() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -9,7 +8,6 @@
 #include "game/garage/CarData.h"
 #include "game/garage/GameData.h"
 #include "game/garage/SavedRecords.h"
-#include "engine/save/SaveLibrary.h"
 
 namespace engine {
 class TypeRegistry;
@@ -18,9 +16,8 @@ class TypeRegistry;
 namespace game {
 
 // The menu scene's save front and owner of the live progress: loads every record when it is
-// created, writes them back at the save points and hands the live values to PersistentData
-// before the driving scene loads. Records live in the settings store under the data
-// directory's path, "/" and the record's identifier.
+// created, writes them back at the save points (through the game's SavedRecords) and hands the
+// live values to PersistentData before the driving scene loads.
 class Garage : public engine::Component {
 public:
     static inline engine::Handle<Garage> instance;
@@ -58,8 +55,6 @@ protected:
 private:
     // Null (with one warning) when the runtime has no settings store or data directory.
     SavedRecords* records();
-    std::optional<engine::SaveLibrary> library_;
-    std::optional<SavedRecords> records_;
     bool warnedNoStore_ = false;
 };
 

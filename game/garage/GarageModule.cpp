@@ -3,16 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
-#include "game/flow/PersistentData.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
+#include "game/garage/SavedRecords.h"
+#include "game/shared/PersistentData.h"
 
 namespace game {
 
 void RegisterGarageModule(engine::Runtime& runtime) {
+    SavedRecords::Provide(runtime);
     Garage::Register(runtime.types());
     CarData::Register(runtime.types());
-    runtime.state().add("garage", []() -> nlohmann::ordered_json {
+    runtime.automation().addField("garage", []() -> nlohmann::ordered_json {
         Garage* g = Garage::instance.get();
         if (!g) return nullptr;
         return {{"playerCoin", g->playerCoin},
@@ -20,7 +22,7 @@ void RegisterGarageModule(engine::Runtime& runtime) {
                 {"unlockedCareerLevel", g->unlockedCareerLevel},
                 {"unlockedCheckpointLevel", g->unlockedCheckpointLevel}};
     });
-    runtime.state().add("coins", []() -> nlohmann::ordered_json {
+    runtime.automation().addField("coins", []() -> nlohmann::ordered_json {
         if (Garage* g = Garage::instance.get()) return g->playerCoin;
         if (PersistentData* d = PersistentData::instance.get()) return d->playerCoin;
         return nullptr;

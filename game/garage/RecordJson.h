@@ -9,21 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace game::record_json {
 
 // Shared by the two records' readers: take a member when it is present and of the field's
 // type, leave the field alone otherwise.
 
-inline std::optional<nlohmann::json> parseObject(std::string_view text, std::string& error) {
+inline engine::Result<nlohmann::json> parseObject(std::string_view text) {
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        error = "record text is not JSON";
-        return std::nullopt;
-    }
-    if (!document.is_object()) {
-        error = "record text is not a JSON object";
-        return std::nullopt;
-    }
+    if (document.is_discarded()) return engine::fail("record text is not JSON");
+    if (!document.is_object()) return engine::fail("record text is not a JSON object");
     return document;
 }
 

@@ -1,14 +1,16 @@
 #include "game/menu/MainMenu.h"
 
+#include "engine/core/FrameSettings.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenTargets.h"
 #include "game/garage/Garage.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/UIManager.h"
-#include "game/menu/Utilities.h"
+#include "game/menu/Options.h"
+#include "game/shared/SoundManager.h"
+#include "game/shared/UIManager.h"
+#include "game/shared/Utilities.h"
 
 namespace game {
 
@@ -53,7 +55,10 @@ void MainMenu::awake() {
         instance = this;
     }
     isInStore = false;
+    if (auto* frames = runtime().service<engine::FrameSettings>()) frames->vSyncCount = 0;
 }
+
+void MainMenu::start() { Options::ApplyStoredVolume(runtime()); }
 
 void MainMenu::TurnCamera(float yawDegrees, float seconds) {
     engine::Object* camera = mainCamera.get();

@@ -43,7 +43,10 @@ public:
     void BackFromStore();
 
 protected:
+    // Also switches vertical sync off; the frame loop then caps frames at the display's rate.
     void awake() override;
+    // The stored volume holds from the start, not only once the options panel has been opened.
+    void start() override;
 
 private:
     void OpenPanel(int index);

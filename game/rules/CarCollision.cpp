@@ -2,9 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/flow/Constants.h"
-#include "game/flow/GameMode.h"
 #include "game/rules/GameManager.h"
+#include "game/shared/Constants.h"
+#include "game/shared/GameMode.h"
 
 namespace game {
 

@@ -1,23 +1,21 @@
 #include "game/rules/GameManager.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/prefs/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADManager.h"
 #include "game/driving/GameUIManager.h"
-#include "game/flow/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
 #include "game/rules/RoadCheck.h"
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
 #include "game/text/LocalizationService.h"
 
 namespace game {
@@ -59,10 +57,12 @@ void GameManager::awake() {
         return;
     }
     instance = engine::Handle<GameManager>(this);
+    TakeCharge();
 }
 
 void GameManager::onDestroy() {
     if (instance.get() == this) instance.reset();
+    LetGo();
 }
 
 void GameManager::start() {
@@ -319,17 +319,12 @@ std::optional<float> GameManager::carSpeedMps() const {
 // ---- the player record
 
 SavedRecords* GameManager::records() {
-    if (records_) return &*records_;
-    auto* store = runtime().service<engine::SettingsStore>();
-    auto* directory = runtime().service<std::filesystem::path>();
-    if (!store || !directory) {
-        if (!warnedNoStore_) runtime().log().warning("rules: no settings store or data directory; progress is not saved");
+    SavedRecords* saved = SavedRecords::Of(runtime());
+    if (!saved && !warnedNoStore_) {
+        runtime().log().warning("rules: no settings store or data directory; progress is not saved");
         warnedNoStore_ = true;
-        return nullptr;
     }
-    library_.emplace(*store, directory->string());
-    records_.emplace(*library_, runtime().log());
-    return &*records_;
+    return saved;
 }
 
 void GameManager::Save() {

@@ -7,9 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/save/SaveLibrary.h"
 #include "engine/ui/UiImage.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/driving/ScoreKeeper.h"
 #include "game/garage/GameData.h"
 #include "game/garage/SavedRecords.h"
 
@@ -32,11 +32,12 @@ struct LevelOutcome {
 // while the level runs, the checks end it in success or failure, pay the reward, unlock the
 // next level, save the player record and show the result panel.
 //
-// The road sensors, the signal counting of the controls and the drift counter feed it by
-// writing the flags and counters below directly. An ending sets `updateControl` to false and
-// no check after it runs, not even later in the same frame: a car that crashes while standing
-// in the bay has failed and is paid nothing.
-class GameManager : public engine::Component {
+// The road sensors feed it by writing the flags and counters below directly; the signal
+// counting of the controls and the drift counter, which stand below the rules, through
+// ScoreKeeper. An ending sets `updateControl` to false and no check after it runs, not even
+// later in the same frame: a car that crashes while standing in the bay has failed and is
+// paid nothing.
+class GameManager : public ScoreKeeper {
 public:
     using Check = void (GameManager::*)();
 
@@ -82,6 +83,10 @@ public:
     // Writes the player record from the carried record.
     void Save();
 
+    void AddSignalPoint() override { ++signalCount; }
+    void AddDriftPoints(std::int32_t points) override { driftPoint += points; }
+    std::int32_t DriftPoints() const override { return driftPoint; }
+
     // The car's speed along the ground, m/s; nothing without a car.
     std::optional<float> carSpeedMps() const;
     // What the current mode's formula would pay now (0 in Free).
@@ -104,11 +109,10 @@ private:
     void end(LevelOutcome::State state, int panel, std::string reasonKey = {});
     void setReason(const std::string& key);
     void pay(std::int32_t coins);
+    // Null (with one warning) when the runtime has no settings store or data directory.
     SavedRecords* records();
 
     LevelOutcome outcome_;
-    std::optional<engine::SaveLibrary> library_;
-    std::optional<SavedRecords> records_;
     bool warnedNoStore_ = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 
 namespace game {
 

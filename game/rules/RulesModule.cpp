@@ -82,9 +82,9 @@ void RegisterRulesModule(engine::Runtime& runtime) {
     FreeIconGames::Register(types);
     FreeManager::Register(types);
     CarCollision::Register(types);
-    runtime.state().add("outcome", outcomeState);
-    runtime.state().add("score", scoreState);
-    runtime.state().add("rules", rulesState);
+    runtime.automation().addField("outcome", outcomeState);
+    runtime.automation().addField("score", scoreState);
+    runtime.automation().addField("rules", rulesState);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/System.h"
 #include "game/text/DeviceLanguage.h"
 #include "game/text/LocalizationService.h"
+#include "game/text/TextSteps.h"
 #include "game/text/UILocalization.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void RegisterTextModule(engine::Runtime& runtime, const std::function<const char
     UILocalizationKeys::Register(runtime.types());
     DeviceLocale& locale = runtime.addSystem(std::make_unique<DeviceLocale>(ReadLocaleEnvironment(lookUp)));
     runtime.provide(&locale.environment);
+    AddTextSteps(runtime);
 }
 
 }  // namespace game

@@ -100,6 +100,32 @@ void bench(engine::MeshData& m, const glm::mat4& at) {
     for (float x : {-0.75f, 0.75f}) box(m, at, {x, 0.22f, 0}, {0.08f, 0.44f, 0.45f}, kDarkSteel);
 }
 
+// A black board of yellow chevrons on two posts, its face towards +z. Seen from the front the
+// board's +x is on the viewer's left, so chevrons pointing the viewer's right point to -x.
+void turnSign(engine::MeshData& m, const glm::mat4& at, bool towardsRight) {
+    const glm::vec4 board{0.07f, 0.07f, 0.08f, 1.0f}, chevron{0.96f, 0.78f, 0.08f, 1.0f};
+    for (float x : {-0.85f, 0.85f}) post(m, at, {x, 0, -0.06f}, 0.05f, 1.7f, 6, kSteel);
+    box(m, at, {0, 1.35f, 0}, {2.0f, 0.6f, 0.06f}, board);
+    constexpr float kFace = 0.032f, kTop = 1.58f, kMid = 1.35f, kBottom = 1.12f, kReach = 0.22f, kStroke = 0.13f;
+    for (int i = 0; i < 3; ++i) {
+        // Drawn pointing to +x, mirrored when it points the other way; mirroring turns the
+        // corners' order, so they are given the other way round.
+        const float u0 = -0.62f + 0.48f * float(i);
+        const glm::vec3 upper[4] = {{u0, kTop, kFace}, {u0 + kReach, kMid, kFace}, {u0 + kReach + kStroke, kMid, kFace},
+                                    {u0 + kStroke, kTop, kFace}};
+        const glm::vec3 lower[4] = {{u0 + kReach, kMid, kFace}, {u0, kBottom, kFace}, {u0 + kStroke, kBottom, kFace},
+                                    {u0 + kReach + kStroke, kMid, kFace}};
+        for (const glm::vec3* stroke : {upper, lower}) {
+            if (!towardsRight) {
+                quad(m, at, stroke[0], stroke[1], stroke[2], stroke[3], chevron);
+            } else {
+                const auto flip = [](glm::vec3 p) { return glm::vec3(-p.x, p.y, p.z); };
+                quad(m, at, flip(stroke[3]), flip(stroke[2]), flip(stroke[1]), flip(stroke[0]), chevron);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void appendProp(engine::MeshData& solid, engine::MeshData& glow, const Prop& prop) {
@@ -118,6 +144,8 @@ void appendProp(engine::MeshData& solid, engine::MeshData& glow, const Prop& pro
         case PropKind::Barrier: barrier(solid, at, prop); break;
         case PropKind::Crane: crane(solid, at, prop); break;
         case PropKind::Bench: bench(solid, at); break;
+        case PropKind::TurnLeft: turnSign(solid, at, false); break;
+        case PropKind::TurnRight: turnSign(solid, at, true); break;
     }
 }
 

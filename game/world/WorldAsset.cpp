@@ -92,7 +92,7 @@ std::vector<std::string> WorldAsset::prepare() {
     }, problems);
     filter(props, "props", [](Prop& p) {
         clampColour(p.colour);
-        if (static_cast<int>(p.kind) < 0 || static_cast<int>(p.kind) > static_cast<int>(PropKind::Bench)) return false;
+        if (static_cast<int>(p.kind) < 0 || static_cast<int>(p.kind) > static_cast<int>(PropKind::TurnRight)) return false;
         if (!finite(p.scale) || !finite(p.headingDegrees)) return false;
         p.scale = std::clamp(p.scale, 0.1f, 10.0f);
         return inBounds(p.positionM);

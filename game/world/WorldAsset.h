@@ -60,8 +60,10 @@ struct Building {
     engine::Color windowColour = engine::Color::rgba8(70, 95, 120);
 };
 
+// TurnLeft and TurnRight are chevron boards where a road ends, facing +z, towards the traffic
+// coming at them; their chevrons point the way the road turns, as that traffic sees it.
 enum class PropKind { Tree = 0, Pine = 1, Lamp = 2, ParkedCar = 3, Container = 4, Bush = 5, Cone = 6,
-                      Barrier = 7, Crane = 8, Bench = 9 };
+                      Barrier = 7, Crane = 8, Bench = 9, TurnLeft = 10, TurnRight = 11 };
 
 struct Prop {
     PropKind kind = PropKind::Tree;

@@ -11,8 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/flow/Constants.h"
 #include "engine/traffic/LaneNetwork.h"
+#include "game/shared/Constants.h"
 #include "game/world/RoadSensors.h"
 #include "game/world/WorldGeometry.h"
 
@@ -224,11 +224,10 @@ void WorldBuilder::buildSensors(engine::Object& root, engine::SceneBuilder& buil
     }
     const bool green = types.find("LightGreen") != nullptr, red = types.find("LightRed") != nullptr;
     if (!lightRoot || (!green && !red) || world->lanes.empty()) return;
-    std::string error;
-    auto lanes = std::dynamic_pointer_cast<engine::LaneNetwork>(
-        runtime().assets().load(world->lanes, typeid(engine::LaneNetwork), error));
+    engine::Result<std::shared_ptr<engine::Asset>> loaded = runtime().assets().load(world->lanes, typeid(engine::LaneNetwork));
+    auto lanes = loaded ? std::dynamic_pointer_cast<engine::LaneNetwork>(loaded.value()) : nullptr;
     if (!lanes) {
-        runtime().log().warning("world " + world->path + ": no stop-line sensors, the lanes did not load: " + error);
+        runtime().log().warning("world " + world->path + ": no stop-line sensors, the lanes did not load: " + loaded.error());
         return;
     }
     if (!lanes->prepared()) lanes->prepare();

@@ -63,8 +63,8 @@ FieldError readName(const Json& j, const char* key, E& out, const std::array<std
 }
 
 constexpr std::array<std::string_view, 3> kRoofNames{"flat", "gable", "sawtooth"};
-constexpr std::array<std::string_view, 10> kPropNames{"tree", "pine", "lamp", "parkedCar", "container",
-                                                      "bush", "cone", "barrier", "crane", "bench"};
+constexpr std::array<std::string_view, 12> kPropNames{"tree", "pine", "lamp", "parkedCar", "container", "bush",
+                                                      "cone", "barrier", "crane", "bench", "turnLeft", "turnRight"};
 
 FieldError needObject(const Json& j) {
     if (!j.is_object()) return "expected an object";

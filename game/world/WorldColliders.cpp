@@ -59,6 +59,8 @@ void addProp(WorldColliders& out, const Prop& p) {
         case PropKind::Container: add({0, 1.295f, 0}, {2.44f, 2.59f, 6.06f}); break;
         case PropKind::Barrier: add({0, 0.4f, 0}, {0.6f, 0.8f, 2.0f}); break;
         case PropKind::Bench: add({0, 0.45f, 0}, {1.8f, 0.9f, 0.5f}); break;
+        case PropKind::TurnLeft:
+        case PropKind::TurnRight: add({0, 0.85f, 0}, {2.0f, 1.7f, 0.15f}); break;
         case PropKind::Crane:
             for (float x : {-6.0f, 6.0f})
                 for (float z : {-5.0f, 5.0f}) add({x, 12.0f, z}, {1.0f, 24.0f, 1.0f});
@@ -72,7 +74,7 @@ void addProp(WorldColliders& out, const Prop& p) {
 // The land ends at the ground's edge, up on the hills: walls there keep a car from driving off
 // into nothing.
 void addEdgeWalls(WorldColliders& out, const GroundRect& ground) {
-    constexpr float kThicknessM = 2.0f;
+    constexpr float kThicknessM = kEdgeWallThicknessM;
     const float height = Terrain::kHighestHillM + 20.0f;
     const glm::vec2 h = ground.sizeM * 0.5f;
     for (float side : {-1.0f, 1.0f}) {

@@ -24,6 +24,9 @@ struct WorldColliders {
     std::vector<ObstacleBox> obstacles;
 };
 
+// The walls along the ground's four edges stand this deep inside it.
+inline constexpr float kEdgeWallThicknessM = 2.0f;
+
 WorldColliders buildWorldColliders(const WorldAsset& world);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/world/PropMeshes.h"
 #include "game/world/Terrain.h"
+#include "game/world/WorldColliders.h"
 #include "game/world/WorldShapes.h"
 
 namespace game {
@@ -64,6 +65,60 @@ void slab(engine::MeshData& m, const Slab& s) {
     for (std::uint32_t i : kept.indices) m.indices.push_back(base + i);
 }
 
+// Where the land ends at the sea, the edge wall that keeps cars on the quay is drawn as a low
+// quay wall: out on the hills nobody reaches it, but at the water's edge it is in plain view,
+// and a car stopped by nothing it can see looks like a fault.
+void quayWalls(engine::MeshData& m, const WorldAsset& world) {
+    constexpr float kHeightM = 1.0f, kCapM = 0.12f, kTouchM = 1.0f;
+    const glm::vec4 wall{0.66f, 0.65f, 0.61f, 1.0f}, cap{0.8f, 0.79f, 0.75f, 1.0f}, stripe{0.9f, 0.72f, 0.12f, 1.0f};
+    const GroundRect& ground = world.ground;
+    const glm::mat4 at = rectFrame(ground);
+    const glm::mat4 toGround = glm::inverse(at);
+    const glm::vec2 h = ground.sizeM * 0.5f;
+    for (const GroundRect& water : world.water) {
+        // The water's extent in the ground's own frame.
+        glm::vec2 low{1e30f}, high{-1e30f};
+        for (float sx : {-0.5f, 0.5f}) {
+            for (float sz : {-0.5f, 0.5f}) {
+                const glm::vec3 corner = rectPoint(water, sx * water.sizeM.x, sz * water.sizeM.y);
+                const glm::vec4 local = toGround * glm::vec4(corner, 1.0f);
+                low = glm::min(low, glm::vec2(local.x, local.z));
+                high = glm::max(high, glm::vec2(local.x, local.z));
+            }
+        }
+        // Each edge of the ground: along which axis it runs, where it lies across, which way is in.
+        for (int axis = 0; axis < 2; ++axis) {
+            const int along = 1 - axis;
+            for (float side : {-1.0f, 1.0f}) {
+                const float edge = side * h[axis];
+                if (low[axis] > edge + kTouchM || high[axis] < edge - kTouchM) continue;
+                // Water beyond this edge, not under the land.
+                if (side > 0.0f ? high[axis] < edge + kTouchM * 0.5f : low[axis] > edge - kTouchM * 0.5f) continue;
+                const float from = std::max(low[along], -h[along]), to = std::min(high[along], h[along]);
+                if (to - from < 1.0f) continue;
+                glm::vec3 centre{0.0f}, size{0.0f};
+                centre[axis == 0 ? 0 : 2] = edge - side * kEdgeWallThicknessM * 0.5f;
+                centre[along == 0 ? 0 : 2] = (from + to) * 0.5f;
+                size[axis == 0 ? 0 : 2] = kEdgeWallThicknessM;
+                size[along == 0 ? 0 : 2] = to - from;
+                centre.y = layer::kGroundY + (kHeightM - kCapM) * 0.5f;
+                size.y = kHeightM - kCapM;
+                box(m, at, centre, size, wall);
+                centre.y = layer::kGroundY + kHeightM - kCapM * 0.5f;
+                size.y = kCapM;
+                box(m, at, centre, size, cap);
+                // A painted band on the landward face, where drivers look.
+                glm::vec3 band = centre, bandSize = size;
+                band[axis == 0 ? 0 : 2] = edge - side * (kEdgeWallThicknessM + 0.01f);
+                bandSize[axis == 0 ? 0 : 2] = 0.02f;
+                band.y = layer::kGroundY + 0.55f;
+                bandSize.y = 0.25f;
+                box(m, at, band, bandSize, stripe);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 WorldMeshes buildWorldMeshes(const WorldAsset& world) {
@@ -92,6 +147,7 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
         quad(m, at, {h.x, bottom, h.y}, {h.x, top, h.y}, {h.x, top, -h.y}, {h.x, bottom, -h.y}, shade(wall, 0.9f));
         quad(m, at, {-h.x, bottom, -h.y}, {-h.x, top, -h.y}, {-h.x, top, h.y}, {-h.x, bottom, h.y}, shade(wall, 0.9f));
     }
+    quayWalls(m, world);
     ground(m, world, terrain);
     return out;
 }

@@ -200,14 +200,13 @@ int main(int argc, char** argv) {
 
         for (int i = 0; i < game::kCarCount && status == 0; ++i) {
             if (!wanted(options, i)) continue;
-            std::string error;
-            auto source = runtime.assets().loadTemplate(game::carTemplatePath(i), error);
+            auto source = runtime.assets().loadTemplate(game::carTemplatePath(i));
             if (!source) {
-                log.error("carsheet: " + error);
+                log.error("carsheet: " + source.error());
                 status = 1;
                 break;
             }
-            engine::Object* car = runtime.instantiate(*source);
+            engine::Object* car = runtime.instantiate(**source);
             auto* model = car ? car->getComponent<game::CarModel>() : nullptr;
             if (!model) {
                 log.error("carsheet: template " + game::carTemplatePath(i) + " has no CarModel");

@@ -8,9 +8,9 @@
 #include "engine/traffic/LaneNetwork.h"
 #include "game/assets/CarModelData.h"
 #include "game/assets/RimModelData.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/PlayerCars.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "game/world/WorldAsset.h"
 #include "tools/contentcheck/GameHarness.h"
 #include "tools/contentcheck/LevelSource.h"
@@ -40,13 +40,12 @@ std::vector<std::string> assetProblems(engine::Asset& asset) {
 }
 
 void checkAsset(GameHarness& harness, const std::string& path, Problems& out) {
-    std::string error;
-    auto asset = harness.runtime().assets().load(path, typeid(engine::Asset), error);
+    auto asset = harness.runtime().assets().load(path, typeid(engine::Asset));
     if (!asset) {
-        out.push_back({path, error});
+        out.push_back({path, asset.error()});
         return;
     }
-    for (const std::string& p : assetProblems(*asset)) out.push_back({path, p});
+    for (const std::string& p : assetProblems(**asset)) out.push_back({path, p});
 }
 
 // Copies `source` into the scene, checks what it made, and takes it away again.
@@ -71,11 +70,9 @@ using FittingsOwners = std::map<std::string, std::shared_ptr<game::PlayerCars>>;
 FittingsOwners fittingsOwners(GameHarness& harness, const std::vector<std::string>& files) {
     FittingsOwners owners;
     for (const std::string& path : files) {
-        std::string error;
-        auto document = engine::readJsonFile(harness.contentDir() / path, error);
+        auto document = engine::readJsonFile(harness.contentDir() / path);
         if (!document || !document->is_object() || document->value("type", "") != "PlayerCars") continue;
-        auto cars = std::dynamic_pointer_cast<game::PlayerCars>(
-            harness.runtime().assets().load(path, typeid(game::PlayerCars), error));
+        auto cars = harness.runtime().assets().load<game::PlayerCars>(path);
         if (cars && cars->fittings) owners[cars->fittings->path] = cars;
     }
     return owners;
@@ -92,21 +89,19 @@ void checkTemplate(GameHarness& harness, const std::string& path, const nlohmann
         }
         return;
     }
-    std::string error;
-    auto source = harness.runtime().assets().loadTemplate(path, error);
+    auto source = harness.runtime().assets().loadTemplate(path);
     if (!source) {
-        out.push_back({path, error});
+        out.push_back({path, source.error()});
         return;
     }
-    buildCopy(harness, *source, path, out);
+    buildCopy(harness, **source, path, out);
 }
 
 std::vector<std::string> buildList(const std::filesystem::path& contentDir, Problems& problems) {
-    std::string error;
-    auto list = engine::readJsonFile(contentDir / kBuildList, error);
+    auto list = engine::readJsonFile(contentDir / kBuildList);
     std::vector<std::string> scenes;
     if (!list || !list->is_array()) {
-        problems.push_back({kBuildList, list ? "expected an array of scene paths" : error});
+        problems.push_back({kBuildList, list ? "expected an array of scene paths" : list.error()});
         return scenes;
     }
     for (const auto& entry : *list) {
@@ -124,6 +119,25 @@ const char* modeName(game::GameMode::GameType mode) {
         case game::GameMode::GameType::Free: return "Free";
     }
     return "?";
+}
+
+// Every "template" path below `node`, and below the templates it names, into `out`.
+void collectPlacedTemplates(const std::filesystem::path& contentDir, const nlohmann::json& node,
+                            std::set<std::string>& out) {
+    if (node.is_array()) {
+        for (const auto& item : node) collectPlacedTemplates(contentDir, item, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+        const std::string path = it->get<std::string>();
+        if (out.insert(path).second) {
+            if (auto placed = engine::readJsonFile(contentDir / path)) collectPlacedTemplates(contentDir, placed.value(), out);
+        }
+    }
+    for (const char* key : {"objects", "children"}) {
+        if (auto it = node.find(key); it != node.end()) collectPlacedTemplates(contentDir, *it, out);
+    }
 }
 
 }  // namespace
@@ -148,10 +162,15 @@ ContentFiles listContentFiles(const std::filesystem::path& contentDir, Problems&
         if (path == kBuildList || std::find(files.scenes.begin(), files.scenes.end(), path) != files.scenes.end()) continue;
         files.others.push_back(path);
     }
+    for (const std::string& scene : files.scenes) {
+        if (auto document = engine::readJsonFile(contentDir / scene))
+            collectPlacedTemplates(contentDir, document.value(), files.placedTemplates);
+    }
     return files;
 }
 
-Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files) {
+Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>& files,
+                           const std::set<std::string>& placedTemplates) {
     Problems out;
     harness.takeWarnings();  // the harness's own start-up; the scene check reads the build list
     // The car fittings only make sense merged into a car (they point at the car's own parts):
@@ -159,16 +178,17 @@ Problems checkContentFiles(GameHarness& harness, const std::vector<std::string>&
     const FittingsOwners owners = fittingsOwners(harness, files);
     addWarnings(harness, "player cars", out);
     for (const std::string& path : files) {
-        std::string error;
-        auto document = engine::readJsonFile(harness.contentDir() / path, error);
+        auto document = engine::readJsonFile(harness.contentDir() / path);
         if (!document) {
-            out.push_back({path, error});
+            out.push_back({path, document.error()});
         } else if (!document->is_object()) {
             out.push_back({path, "neither an asset nor a template (not a JSON object)"});
         } else if (document->contains("type")) {
             checkAsset(harness, path, out);
         } else if (document->contains("objects")) {
             out.push_back({path, "a scene that " + std::string(kBuildList) + " does not list"});
+        } else if (placedTemplates.count(path)) {
+            add(out, checkPathStrings(*document, path, harness.contentDir()));  // built with its scene
         } else {
             checkTemplate(harness, path, *document, owners, out);
         }
@@ -185,8 +205,7 @@ Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scene
     using Mode = game::GameMode::GameType;
     for (std::size_t index = 0; index < scenes.size(); ++index) {
         const std::string& path = scenes[index];
-        std::string error;
-        if (auto document = engine::readJsonFile(harness.contentDir() / path, error)) {
+        if (auto document = engine::readJsonFile(harness.contentDir() / path)) {
             add(out, checkPathStrings(*document, path, harness.contentDir()));
         }
         // The menu opens once; a later scene once for each mode, level 1 of each list chosen.
@@ -199,8 +218,8 @@ Problems checkScenes(GameHarness& harness, const std::vector<std::string>& scene
                 record->selectedCareerLevel = 1;
                 record->selectedCheckpointLevel = 1;
             }
-            if (!runtime.loadSceneNow(static_cast<int>(index))) {
-                out.push_back({where, "does not load: " + runtime.lastSceneError()});
+            if (const engine::Result<> loaded = runtime.loadSceneNow(static_cast<int>(index)); !loaded) {
+                out.push_back({where, "does not load: " + loaded.error()});
                 addWarnings(harness, where, out);
                 continue;
             }

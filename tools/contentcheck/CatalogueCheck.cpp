@@ -42,10 +42,9 @@ namespace {
 // is made from.
 bool parameterKey(engine::AssetCache& assets, const std::string& path, const char* ignored, std::string& key,
                   Problems& out) {
-    std::string error;
-    auto document = engine::readJsonFile(assets.resolve(path), error);
+    auto document = engine::readJsonFile(assets.resolve(path));
     if (!document || !document->is_object()) {
-        out.push_back({path, error.empty() ? "not a JSON object" : error});
+        out.push_back({path, document ? "not a JSON object" : document.error()});
         return false;
     }
     document->erase("type");
@@ -64,10 +63,10 @@ std::string featureKey(const game::CarFeature& f) {
 
 Problems checkCarsAndRims(engine::AssetCache& assets) {
     Problems out;
-    std::string error;
-    auto catalogue = std::dynamic_pointer_cast<game::CarData>(assets.load("assets/CarData.json", typeid(game::CarData), error));
+    auto loaded = assets.load("assets/CarData.json", typeid(game::CarData));
+    auto catalogue = loaded ? std::dynamic_pointer_cast<game::CarData>(loaded.value()) : nullptr;
     if (!catalogue) {
-        out.push_back({"assets/CarData.json", error});
+        out.push_back({"assets/CarData.json", loaded.error()});
     } else {
         std::vector<Distinct> features;
         for (std::size_t i = 0; i < catalogue->carFeatures.size(); ++i) {
@@ -87,9 +86,10 @@ Problems checkCarsAndRims(engine::AssetCache& assets) {
         std::string key;
         if (!parameterKey(assets, path, nullptr, key, out)) continue;
         carParameters.push_back({path, key});
-        auto model = std::dynamic_pointer_cast<game::CarModelData>(assets.load(path, typeid(game::CarModelData), error));
+        auto loadedModel = assets.load(path, typeid(game::CarModelData));
+        auto model = loadedModel ? std::dynamic_pointer_cast<game::CarModelData>(loadedModel.value()) : nullptr;
         if (!model) {
-            out.push_back({path, error});
+            out.push_back({path, loadedModel.error()});
             continue;
         }
         carMeshes.push_back({path, meshKey(model->meshes().body)});
@@ -103,9 +103,10 @@ Problems checkCarsAndRims(engine::AssetCache& assets) {
         std::string key;
         if (!parameterKey(assets, path, "name", key, out)) continue;
         rimParameters.push_back({path, key});
-        auto rim = std::dynamic_pointer_cast<game::RimModelData>(assets.load(path, typeid(game::RimModelData), error));
+        auto loadedRim = assets.load(path, typeid(game::RimModelData));
+        auto rim = loadedRim ? std::dynamic_pointer_cast<game::RimModelData>(loadedRim.value()) : nullptr;
         if (!rim) {
-            out.push_back({path, error});
+            out.push_back({path, loadedRim.error()});
             continue;
         }
         rimMeshes.push_back({path, meshKey(game::generateWheel(rim->safeRim(), {}))});

@@ -20,7 +20,7 @@ CheckSummary checkContent(const std::filesystem::path& contentDir, const LevelRu
     const ContentFiles files = listContentFiles(contentDir, found);
     {
         GameHarness harness(contentDir);
-        add(checkContentFiles(harness, files.others));
+        add(checkContentFiles(harness, files.others, files.placedTemplates));
         add(checkScenes(harness, files.scenes, rules, summary.levels));
         add(checkCarsAndRims(harness.runtime().assets()));
         for (std::string& w : harness.takeWarnings()) found.push_back({"catalogue", "warning: " + w});

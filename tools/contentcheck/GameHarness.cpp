@@ -38,7 +38,8 @@ GameHarness::GameHarness(std::filesystem::path contentDir, engine::Renderer* dra
     config.contentDir = contentDir_;
     runtime_ = std::make_unique<engine::Runtime>(config, log_);
     runtime_->provide(store_.get());
-    runtime_->provide(&dataDirectory_);
+    dataFolder_.path = dataDirectory_;
+    runtime_->provide(&dataFolder_);
     runtime_->addSystem(std::make_unique<engine::Input>());
     runtime_->addSystem(std::make_unique<engine::UiSystem>()).setScreenSize({1280.0f, 720.0f});
     engine::registerUiTypes(runtime_->types());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDirectory.h"
 #include "engine/render/NullRenderer.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ public:
 private:
     std::filesystem::path contentDir_;
     std::filesystem::path dataDirectory_;
+    engine::DataDirectory dataFolder_;
     engine::Log log_;
     std::vector<std::string> warnings_;
     std::unique_ptr<engine::SettingsStore> store_;

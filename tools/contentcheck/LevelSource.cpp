@@ -49,9 +49,12 @@ std::shared_ptr<game::WorldAsset> worldOf(engine::Runtime& runtime, const std::s
     }
     const std::string path = worldPathOf(source->root);
     std::string error;
-    auto world = path.empty() ? nullptr
-                              : std::dynamic_pointer_cast<game::WorldAsset>(
-                                    runtime.assets().load(path, typeid(game::WorldAsset), error));
+    std::shared_ptr<game::WorldAsset> world;
+    if (!path.empty()) {
+        auto loaded = runtime.assets().load(path, typeid(game::WorldAsset));
+        if (loaded) world = std::dynamic_pointer_cast<game::WorldAsset>(loaded.value());
+        else error = loaded.error();
+    }
     if (!world) {
         out.push_back({source->path, what + " names no world it can load" + (error.empty() ? "" : ": " + error)});
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "tools/contentcheck/LevelCheck.h"
 #include "tools/contentcheck/Problem.h"
 

@@ -36,7 +36,9 @@ std::string bindingProblem(const engine::UiBinding& binding, engine::Runtime& ru
     const engine::TypeInfo* type = runtime.types().find(typeName);
     if (!type) return "calls the unknown component type " + typeName;
     const engine::OperationInfo* op = type->operation(operation);
-    if (!op || !op->call) return "calls " + typeName + "." + operation + ", which " + typeName + " does not have";
+    if (!op) return "calls " + typeName + "." + operation + ", which " + typeName + " does not have";
+    if (!op->argumentsFit || !op->argumentsFit(binding.arguments))
+        return "gives " + typeName + "." + operation + " arguments it does not take: " + binding.arguments.dump();
     for (const auto& c : target->components()) {
         if (c->typeName() == typeName) return {};
     }
@@ -47,7 +49,7 @@ void checkList(const std::vector<engine::UiBinding>& bindings, const std::string
                engine::Runtime& runtime, Problems& out) {
     for (const engine::UiBinding& binding : bindings) {
         const std::string wrong = bindingProblem(binding, runtime);
-        if (!wrong.empty()) out.push_back({where, who + ": the binding " + binding.call + " " + wrong});
+        if (!wrong.empty()) out.push_back({where, who + ": the binding " + engine::bindingText(binding) + " " + wrong});
     }
 }
 

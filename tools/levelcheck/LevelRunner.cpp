@@ -4,17 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/app/AppControl.h"
-#include "engine/app/GameAutomation.h"
+#include "engine/core/AppControl.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/traffic/TrafficCar.h"
+#include "engine/traffic/TrafficNetwork.h"
 #include "engine/vehicle/CarAudioMath.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/flow/GameMode.h"
+#include "game/autopilot/AutopilotDriver.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 
 namespace levelcheck {
 
@@ -22,11 +23,11 @@ namespace {
 constexpr int kDrivingScene = 1;
 }  // namespace
 
-LevelRunner::LevelRunner(std::vector<LevelJob> jobs, engine::GameAutomation& automation, double timeoutSeconds,
+LevelRunner::LevelRunner(std::vector<LevelJob> jobs, game::AutopilotDriver& autopilot, double timeoutSeconds,
                          bool trace, std::uint64_t seed, std::function<void(const LevelResult&)> onResult)
     : jobs_(std::move(jobs)),
       seed_(seed),
-      automation_(automation),
+      autopilot_(autopilot),
       timeoutSeconds_(timeoutSeconds),
       trace_(trace),
       onResult_(std::move(onResult)) {}
@@ -46,15 +47,17 @@ void LevelRunner::input(engine::Runtime& runtime) {
             }
             // Let the scene's components start before the autopilot looks at them.
             if (framesInPhase_ < 3) return;
-            engine::HostResult started =
-                automation_.startAutopilot ? automation_.startAutopilot() : engine::HostResult::failure("no autopilot");
-            if (!started.ok()) {
-                record(runtime, false, started.error);
+            engine::Result<> started = autopilot_.Start();
+            if (!started) {
+                record(runtime, false, started.error());
                 return;
             }
             phase_ = Phase::Driving;
             framesInPhase_ = 0;
             skiddingFrames_ = 0;
+            overlapFrames_ = 0;
+            overlapping_ = false;
+            traffic_.reset();
             skidRatio_ = 0.0f;
             startedAt_ = lastTrace_ = runtime.time().time;
             return;
@@ -62,13 +65,14 @@ void LevelRunner::input(engine::Runtime& runtime) {
         case Phase::Driving: {
             if (trace_) traceCar(runtime);
             followSkid(runtime);
-            const engine::AutopilotStatus status = automation_.autopilotStatus();
-            if (status.progress == engine::AutopilotProgress::Finished) {
+            watchTraffic(runtime);
+            const game::AutopilotDriver::Status status = autopilot_.Follow();
+            if (status.progress == game::Autopilot::Progress::Finished) {
                 record(runtime, true, status.message);
-            } else if (status.progress == engine::AutopilotProgress::Failed) {
+            } else if (status.progress == game::Autopilot::Progress::Failed) {
                 record(runtime, false, status.message);
             } else if (runtime.time().time - startedAt_ > timeoutSeconds_) {
-                if (automation_.stopAutopilot) automation_.stopAutopilot();
+                autopilot_.Stop();
                 record(runtime, false, "timeout");
             }
             return;
@@ -119,8 +123,9 @@ void LevelRunner::record(engine::Runtime& runtime, bool success, std::string rea
         result.score = carried->playerCoin - coinsBefore_;
     if (phase_ == Phase::Driving && framesInPhase_ > 0)
         result.skiddingShare = static_cast<double>(skiddingFrames_) / framesInPhase_;
+    result.trafficOverlapFrames = phase_ == Phase::Driving ? overlapFrames_ : 0;
     if (onResult_) onResult_(result);
-    if (automation_.stopAutopilot) automation_.stopAutopilot();
+    autopilot_.Stop();
     startNext(runtime);
 }
 
@@ -140,6 +145,38 @@ void LevelRunner::followSkid(engine::Runtime& runtime) {
     if (skidRatio_ > 0.7f) ++skiddingFrames_;
 }
 
+void LevelRunner::watchTraffic(engine::Runtime& runtime) {
+    // The roads' own list of the cars driving on them: a search of the scene every frame would
+    // cost more than the watching.
+    if (!traffic_) traffic_ = engine::Handle<engine::TrafficNetwork>(runtime.findComponent<engine::TrafficNetwork>());
+    const engine::TrafficNetwork* network = traffic_.get();
+    if (!network) return;
+    std::vector<const engine::TrafficCar*> cars;
+    for (const engine::Handle<engine::TrafficCar>& handle : network->cars())
+        if (const engine::TrafficCar* car = handle.get(); car && car->isActiveAndEnabled()) cars.push_back(car);
+    bool any = false;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        for (std::size_t j = i + 1; j < cars.size(); ++j) {
+            if (!engine::overlaps(cars[i]->footprint(), cars[j]->footprint())) continue;
+            any = true;
+            // One line when a pair first meets, not one a frame.
+            if (trace_ && !overlapping_) {
+                const auto describe = [](const engine::TrafficCar& c) {
+                    char text[160];
+                    const glm::vec3 p = c.transform().position();
+                    std::snprintf(text, sizeof text, "lane %d at %.1f m, (%.1f, %.1f), speed %.2f, hold %d", c.lane,
+                                  c.distanceMeters, p.x, p.z, c.speedMps(), static_cast<int>(c.hold()));
+                    return std::string(text);
+                };
+                std::printf("  %s %d t=%.2f traffic overlap: %s | %s\n", modeName(current_.mode), current_.number,
+                            runtime.time().time - startedAt_, describe(*cars[i]).c_str(), describe(*cars[j]).c_str());
+            }
+        }
+    }
+    if (any) ++overlapFrames_;
+    overlapping_ = any;
+}
+
 void LevelRunner::traceCar(engine::Runtime& runtime) {
     const double now = runtime.time().time;
     if (now - lastTrace_ < 0.5) return;
@@ -149,7 +186,7 @@ void LevelRunner::traceCar(engine::Runtime& runtime) {
     const engine::VehicleController* controller = setUp ? setUp->currentCar.get() : nullptr;
     if (!car || !controller) return;
     const glm::vec3 p = car->transform().position();
-    const nlohmann::ordered_json state = runtime.state().snapshot();
+    const nlohmann::ordered_json state = runtime.automation().state();
     const nlohmann::ordered_json autopilot = state.contains("autopilot") ? state["autopilot"] : nlohmann::ordered_json();
     const glm::vec3 f = car->transform().forward();
     float nearestTrafficM = -1.0f;

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "CheckOptions.h"
+#include "engine/core/Handle.h"
 #include "engine/core/System.h"
 
 namespace engine {
-struct GameAutomation;
+class TrafficNetwork;
+}
+
+namespace game {
+class AutopilotDriver;
 }
 
 namespace levelcheck {
@@ -22,6 +27,7 @@ struct LevelResult {
     double gameSeconds = 0.0;
     int score = 0;       // coins the level paid
     double skiddingShare = 0.0;  // of the driving frames with a skid ratio above 0.7
+    int trafficOverlapFrames = 0;  // frames in which two traffic cars' footprints overlapped
 };
 
 // Plays the levels one after another in the running game: at the start of a frame it sets the
@@ -31,7 +37,7 @@ struct LevelResult {
 // After the last one it asks the application to quit.
 class LevelRunner : public engine::System {
 public:
-    LevelRunner(std::vector<LevelJob> jobs, engine::GameAutomation& automation, double timeoutSeconds, bool trace,
+    LevelRunner(std::vector<LevelJob> jobs, game::AutopilotDriver& autopilot, double timeoutSeconds, bool trace,
                 std::uint64_t seed, std::function<void(const LevelResult&)> onResult);
 
     void input(engine::Runtime& runtime) override;
@@ -45,10 +51,12 @@ private:
     void record(engine::Runtime& runtime, bool success, std::string reason);
     void followSkid(engine::Runtime& runtime);
     void traceCar(engine::Runtime& runtime);
+    // Counts the frame when any two traffic cars stand in each other; with --trace, says which.
+    void watchTraffic(engine::Runtime& runtime);
 
     std::vector<LevelJob> jobs_;
     std::uint64_t seed_;
-    engine::GameAutomation& automation_;
+    game::AutopilotDriver& autopilot_;
     double timeoutSeconds_;
     bool trace_;
     std::function<void(const LevelResult&)> onResult_;
@@ -60,6 +68,9 @@ private:
     int coinsBefore_ = 0;
     int framesInPhase_ = 0;
     int skiddingFrames_ = 0;
+    engine::Handle<engine::TrafficNetwork> traffic_;  // of the level being played
+    int overlapFrames_ = 0;
+    bool overlapping_ = false;
     float skidRatio_ = 0.0f;
 };
 

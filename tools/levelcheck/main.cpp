@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
 #include "game/GameSetup.h"
+#include "game/autopilot/AutopilotDriver.h"
 #include "game/flow/CheckpointData.h"
 #include "game/flow/LevelData.h"
 
@@ -54,6 +55,10 @@ std::string resultLine(const levelcheck::LevelResult& r) {
                   r.success ? "success" : "failure", r.reason.empty() ? "-" : ("\"" + r.reason + "\"").c_str(),
                   r.gameSeconds, r.score);
     std::string out = line;
+    if (r.trafficOverlapFrames > 0) {
+        std::snprintf(line, sizeof line, " traffic overlaps %d", r.trafficOverlapFrames);
+        out += line;
+    }
     if (r.job.mode == levelcheck::Mode::Drift) {
         std::snprintf(line, sizeof line, " skidding %.0f%% of frames", r.skiddingShare * 100.0);
         out += line;
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
         std::printf("levelcheck: %zu levels (%d career, %d checkpoint in the content)\n", jobs.size(), careerCount,
                     checkpointCount);
         runtime.addSystem(std::make_unique<levelcheck::LevelRunner>(
-            std::move(jobs), application.gameAutomation(), options.timeoutSeconds, options.trace, options.seed,
+            std::move(jobs), *runtime.service<game::AutopilotDriver>(), options.timeoutSeconds, options.trace, options.seed,
             [&results](const levelcheck::LevelResult& r) {
                 results.push_back(r);
                 std::printf("%s\n", resultLine(r).c_str());
@@ -116,20 +121,26 @@ int main(int argc, char** argv) {
 
     std::vector<double> seconds;
     int failures = 0;
+    long overlaps = 0;
     for (const auto& r : results) {
         seconds.push_back(r.gameSeconds);
+        overlaps += r.trafficOverlapFrames;
         if (!r.success) {
             ++failures;
             std::fprintf(stderr, "levelcheck: %s level %d failed: %s\n", levelcheck::modeName(r.job.mode), r.job.number,
                          r.reason.c_str());
         }
+        if (r.trafficOverlapFrames > 0)
+            std::fprintf(stderr, "levelcheck: %s level %d: two traffic cars overlapped in %d frames\n",
+                         levelcheck::modeName(r.job.mode), r.job.number, r.trafficOverlapFrames);
     }
     char summary[512];
     std::snprintf(summary, sizeof summary,
-                  "# %zu levels, %d failed; %.1f s wall in all; game seconds per level min %.1f median %.1f max %.1f",
+                  "# %zu levels, %d failed; %.1f s wall in all; game seconds per level min %.1f median %.1f max %.1f; "
+                  "traffic overlaps %ld",
                   results.size(), failures, wallSeconds,
                   seconds.empty() ? 0.0 : *std::min_element(seconds.begin(), seconds.end()), median(seconds),
-                  seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end()));
+                  seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end()), overlaps);
     std::printf("%s\n", summary);
     if (!options.reportPath.empty()) {
         std::ofstream report(options.reportPath);
@@ -140,5 +151,6 @@ int main(int argc, char** argv) {
         if (!report) std::fprintf(stderr, "levelcheck: cannot write %s\n", options.reportPath.c_str());
     }
     if (status != 0) return status;
-    return failures == 0 && !results.empty() ? 0 : 1;
+    // Traffic driving through traffic is a failure of the run even when every level ended well.
+    return failures == 0 && overlaps == 0 && !results.empty() ? 0 : 1;
 }

@@ -75,6 +75,7 @@ LevelCarModel levelCarModel(int carIndex, const nlohmann::json& car) {
     m.carIndex = carIndex;
     m.sizeM = {value("widthM", 1.8f), value("lengthM", 4.4f)};
     m.heightM = value("roofHeightM", 1.5f);
+    m.wheelRadiusM = value("wheelRadiusM", 0.3f);
     const float ride = value("rideHeightM", 0.17f), belt = value("beltHeightM", 0.9f);
     // Where the car model puts its origin (its centre of mass) above the ground.
     m.centreOfMassHeightM = ride + (belt - ride) * 0.35f;
@@ -96,6 +97,31 @@ Json levelCarTemplate(const LevelCarModel& car, int index) {
                                        {"tag", "Engel"},
                                        {"position", vec3({0.0f, car.centreOfMassHeightM, 0.0f})},
                                        {"components", Json::array({{{"type", "CarModel"}, {"model", model}}})},
+                                       {"children", wheels}}})}};
+}
+
+std::string trafficCarPath(int index) { return "assets/TrafficCars/TrafficCar" + std::to_string(index) + ".json"; }
+
+Json trafficCarTemplate(const LevelCarModel& car, int index, const std::string& paint) {
+    char model[32];
+    std::snprintf(model, sizeof model, "cars/Car%02d.json", car.carIndex);
+    Json wheels = Json::array(), turning = Json::array();
+    for (const char* socket : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+        const std::string id = std::string("#") + socket;
+        wheels.push_back({{"name", socket},
+                          {"children", Json::array({{{"name", "Wheel"}, {"id", socket}, {"components", Json::array({{{"type", "WheelModel"}}})}}})}});
+        turning.push_back(id);
+    }
+    return {{"name", "TrafficCar" + std::to_string(index)},
+            {"components", Json::array({{{"type", "TrafficCar"},
+                                         {"length", number(car.sizeM.y)},
+                                         {"width", number(car.sizeM.x)},
+                                         {"height", number(car.heightM)},
+                                         {"wheels", turning},
+                                         {"wheelRadius", number(car.wheelRadiusM)}}})},
+            {"children", Json::array({{{"name", "Model"},
+                                       {"position", vec3({0.0f, car.centreOfMassHeightM, 0.0f})},
+                                       {"components", Json::array({{{"type", "CarModel"}, {"model", model}, {"paint", paint}}})},
                                        {"children", wheels}}})}};
 }
 

@@ -22,6 +22,12 @@ std::string levelCarPath(int index);
 // The parked-car template: a static box tagged "Engel" around the car model, which stands on
 // the ground at the template's origin.
 nlohmann::ordered_json levelCarTemplate(const LevelCarModel& car, int index);
+// "assets/TrafficCars/TrafficCar2.json".
+std::string trafficCarPath(int index);
+// A traffic car: the lanes drive it (its box collider is made to its size), the car model
+// shows it and its wheels turn as it goes.
+// `paint` is "#RRGGBB".
+nlohmann::ordered_json trafficCarTemplate(const LevelCarModel& car, int index, const std::string& paint);
 // LevelCarModel from a car's parameter file (content/cars/CarNN.json).
 LevelCarModel levelCarModel(int carIndex, const nlohmann::json& carFile);
 

@@ -16,6 +16,11 @@ const std::vector<int>& levelCarModels() {
     return cars;
 }
 
+const std::vector<int>& trafficCarModels() {
+    static const std::vector<int> cars{0, 1, 6, 9};
+    return cars;
+}
+
 std::vector<LevelFile> generateLevels(const std::filesystem::path& contentDir, std::vector<std::string>& problems) {
     std::vector<LevelFile> files;
     std::vector<std::unique_ptr<LevelWorld>> worlds;
@@ -33,16 +38,34 @@ std::vector<LevelFile> generateLevels(const std::filesystem::path& contentDir, s
     for (int carIndex : levelCarModels()) {
         char path[32];
         std::snprintf(path, sizeof path, "cars/Car%02d.json", carIndex);
-        std::string error;
-        const auto car = engine::readJsonFile(contentDir / path, error);
+        const auto car = engine::readJsonFile(contentDir / path);
         if (!car) {
-            problems.push_back(error);
+            problems.push_back(car.error());
             return files;
         }
         const int index = static_cast<int>(cars.size());
         cars.push_back(levelCarModel(carIndex, *car));
         files.push_back({levelCarPath(index), documentText(levelCarTemplate(cars.back(), index))});
         carPaths.push_back(levelCarPath(index));
+    }
+    // Traffic in the models no longer than the junctions' conflict zones allow for (4.2 m by
+    // 1.8 m, TrafficNetwork's default).
+    // Each model in two paints, so the streets are not full of one car.
+    const char* const paints[][2] = {{"#B8322A", "#2F5FA8"}, {"#E0B422", "#3E8E4A"}, {"#C9CDD2", "#E07A1F"}, {"#2B2E33", "#2A8C8C"}};
+    int trafficIndex = 0;
+    for (int carIndex : trafficCarModels()) {
+        char path[32];
+        std::snprintf(path, sizeof path, "cars/Car%02d.json", carIndex);
+        const auto car = engine::readJsonFile(contentDir / path);
+        if (!car) {
+            problems.push_back(car.error());
+            return files;
+        }
+        const LevelCarModel model = levelCarModel(carIndex, *car);
+        for (const char* paint : paints[trafficIndex / 2]) {
+            files.push_back({trafficCarPath(trafficIndex), documentText(trafficCarTemplate(model, trafficIndex, paint))});
+            ++trafficIndex;
+        }
     }
     LevelPlanner planner(std::move(worlds), cars);
 

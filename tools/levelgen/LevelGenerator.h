@@ -15,6 +15,8 @@ inline constexpr int kCheckpointLevels = 20;
 const std::vector<std::string>& levelWorldNames();
 // The car models the parked-car templates are made from.
 const std::vector<int>& levelCarModels();
+// The car models traffic drives.
+const std::vector<int>& trafficCarModels();
 
 // Every level file from the committed worlds under `contentDir`: the level templates, the
 // parked-car templates, assets/LevelData.json and assets/CheckpointData.json. The same bytes

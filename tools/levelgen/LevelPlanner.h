@@ -15,6 +15,7 @@ struct LevelCarModel {
     glm::vec2 sizeM{1.8f, 4.4f};  // width, length
     float heightM = 1.5f;
     float centreOfMassHeightM = 0.4f;  // the car model's origin above the ground
+    float wheelRadiusM = 0.3f;
 };
 
 // What a band of levels asks for; the planner finds, for each level, a route through the

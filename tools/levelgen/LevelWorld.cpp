@@ -46,8 +46,11 @@ std::unique_ptr<LevelWorld> loadLevelWorld(const std::filesystem::path& contentD
     world->name = name;
     world->index = index;
     world->asset = std::make_shared<game::WorldAsset>();
-    const auto document = engine::readJsonFile(contentDir / "worlds" / name / "world.json", error);
-    if (!document) return nullptr;
+    const auto document = engine::readJsonFile(contentDir / "worlds" / name / "world.json");
+    if (!document) {
+        error = document.error();
+        return nullptr;
+    }
     PlainContext ctx;
     game::WorldAsset& w = *world->asset;
     std::string problems;
@@ -68,8 +71,11 @@ std::unique_ptr<LevelWorld> loadLevelWorld(const std::filesystem::path& contentD
         return nullptr;
     }
     w.prepare();
-    const auto lanes = engine::readJsonFile(contentDir / w.lanes, error);
-    if (!lanes) return nullptr;
+    const auto lanes = engine::readJsonFile(contentDir / w.lanes);
+    if (!lanes) {
+        error = lanes.error();
+        return nullptr;
+    }
     readMember(*lanes, "lanes", world->lanes.lanes, ctx, problems);
     readMember(*lanes, "stopLines", world->lanes.stopLines, ctx, problems);
     if (!problems.empty()) {

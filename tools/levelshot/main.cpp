@@ -26,9 +26,9 @@
 #include "game/assets/CarTemplate.h"
 #include "game/assets/RimModelData.h"
 #include "game/assets/WheelModel.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tools/contentcheck/GameHarness.h"
 #include "tools/levelshot/SheetImage.h"
 
@@ -206,9 +206,9 @@ public:
         const int tileW = kShotWidth * 9 / 20, tileH = kShotHeight * 9 / 20;
         engine::Image sheet = levelshot::blankSheet(kColumns * tileW, (game::kCarCount + kColumns - 1) / kColumns * tileH);
         for (int i = 0; i < game::kCarCount; ++i) {
-            std::string error;
-            auto source = runtime.assets().loadTemplate(game::carTemplatePath(i), error);
-            engine::Object* car = source ? runtime.instantiate(*source, spot, turn) : nullptr;
+            auto source = runtime.assets().loadTemplate(game::carTemplatePath(i));
+            const std::string error = source.error();
+            engine::Object* car = source ? runtime.instantiate(**source, spot, turn) : nullptr;
             auto* model = car ? car->getComponent<game::CarModel>() : nullptr;
             if (!model) {
                 std::fprintf(stderr, "levelshot: %s: %s\n", game::carTemplatePath(i).c_str(), error.c_str());

@@ -20,7 +20,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
 #include "engine/save/SaveLibrary.h"
-#include "game/flow/Constants.h"
+#include "game/shared/Constants.h"
 
 namespace {
 
@@ -119,8 +119,10 @@ std::optional<OpenedStore> openStore(const Arguments& args, engine::Log& log, bo
     opened.keyPrefix = dir.directory.string();
     if (create && !std::filesystem::exists(file, ignored))
         opened.store = engine::SettingsStore::open(file, log);
+    else if (auto existing = engine::SettingsStore::openExisting(file, log))
+        opened.store = std::move(existing.value());
     else
-        opened.store = engine::SettingsStore::openExisting(file, log, error);
+        error = existing.error();
     if (!opened.store) return std::nullopt;
     return opened;
 }
@@ -142,24 +144,24 @@ int run(const Arguments& args) {
         auto json = compactJson(*input, error);
         if (!json) return fail(error);
         if (command == "encode") {
-            engine::EncodedRecord encoded = engine::encodeRecord(*json, args.password);
-            if (!encoded.stored) return fail(encoded.error);
-            std::printf("%s\n", encoded.stored->c_str());
+            engine::Result<std::string> encoded = engine::encodeRecord(*json, args.password);
+            if (!encoded) return fail(encoded.error());
+            std::printf("%s\n", encoded->c_str());
             return 0;
         }
         auto opened = openStore(args, log, true, error);
         if (!opened) return fail(error);
         engine::SaveLibrary library(*opened->store, opened->keyPrefix);
-        error = library.write(args.positional[0], *json, args.password);
-        if (!error.empty()) return fail(error);
+        if (engine::Result<> written = library.write(args.positional[0], *json, args.password); !written)
+            return fail(written.error());
         return 0;
     }
     if (command == "decode") {
         auto input = readStdin(error);
         if (!input) return fail(error);
-        engine::DecodedRecord decoded = engine::decodeRecord(trimmed(*input), args.password);
-        if (!decoded.json) return fail(decoded.reason);
-        std::printf("%s\n", decoded.json->c_str());
+        engine::Result<std::string> decoded = engine::decodeRecord(trimmed(*input), args.password);
+        if (!decoded) return fail(decoded.error());
+        std::printf("%s\n", decoded->c_str());
         return 0;
     }
     auto opened = openStore(args, log, false, error);
@@ -169,9 +171,9 @@ int run(const Arguments& args) {
         for (const std::string& identifier : library.identifiers()) std::printf("%s\n", identifier.c_str());
         return 0;
     }
-    engine::DecodedRecord decoded = library.read(args.positional[0], args.password);
-    if (!decoded.json) return fail(decoded.reason);
-    std::printf("%s\n", decoded.json->c_str());
+    engine::Result<std::string> decoded = library.read(args.positional[0], args.password);
+    if (!decoded) return fail(decoded.error());
+    std::printf("%s\n", decoded->c_str());
     return 0;
 }
 

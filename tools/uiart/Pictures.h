@@ -19,5 +19,6 @@ struct Picture {
 std::vector<Picture> widgetPictures();
 std::vector<Picture> iconPictures();
 std::vector<Picture> controlPictures();
+std::vector<Picture> menuPictures();
 
 }  // namespace uiart

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::vector<uiart::Picture> pictures = uiart::widgetPictures();
-    for (auto list : {uiart::iconPictures(), uiart::controlPictures()}) pictures.insert(pictures.end(), list.begin(), list.end());
+    for (auto list : {uiart::iconPictures(), uiart::controlPictures(), uiart::menuPictures()}) pictures.insert(pictures.end(), list.begin(), list.end());
     int failures = 0;
     std::vector<engine::Image> drawn;
     for (const uiart::Picture& picture : pictures) {

@@ -24,6 +24,46 @@ void paintRing(game::WorldAsset& w, glm::vec2 centre, float radius, const Color&
     }
 }
 
+// Where the street a start faces ends, a chevron board stands on the far side of the junction,
+// facing the start, its chevrons pointing the way or ways the road goes on: a driver who holds
+// the throttle from the start sees from there that the street turns.
+void signStreetEnd(game::WorldAsset& w, const std::vector<Street>& streets, const CityStyle& style, glm::vec3 start,
+                   float headingDegrees) {
+    constexpr float kEps = 0.01f;
+    const glm::vec2 travel{std::sin(glm::radians(headingDegrees)), std::cos(glm::radians(headingDegrees))};
+    const bool northSouth = std::fabs(travel.y) > 0.5f;
+    const float across = northSouth ? start.x : start.z, along = northSouth ? start.z : start.x;
+    const float direction = northSouth ? travel.y : travel.x;
+    for (const Street& s : streets) {
+        if (s.northSouth != northSouth || std::fabs(s.at - across) > style.laneWidthM || along < s.from || along > s.to) continue;
+        const float end = direction > 0.0f ? s.to : s.from;
+        for (const Street& c : streets) {
+            if (c.northSouth == northSouth || std::fabs(c.at - end) > kEps || s.at < c.from - kEps || s.at > c.to + kEps) continue;
+            const glm::vec2 centre = northSouth ? glm::vec2(s.at, end) : glm::vec2(end, s.at);
+            const glm::vec2 left{-travel.y, travel.x};
+            const glm::vec2 axis = c.northSouth ? glm::vec2(0.0f, 1.0f) : glm::vec2(1.0f, 0.0f);
+            const bool goesOn[2] = {c.to > s.at + kEps, c.from < s.at - kEps};  // along +axis, along -axis
+            bool turnsLeft = false, turnsRight = false;
+            for (int k = 0; k < 2; ++k) {
+                if (!goesOn[k]) continue;
+                const float side = glm::dot(k == 0 ? axis : -axis, left);
+                (side > 0.0f ? turnsLeft : turnsRight) = true;
+            }
+            // On the far pavement, half its width in from the kerb.
+            const glm::vec2 at = centre + travel * (style.laneWidthM + style.pavementWidthM * 0.5f);
+            const float facing = glm::degrees(std::atan2(-travel.x, -travel.y));
+            // Half as large again as a roadside board, so it reads from the start.
+            constexpr float kScale = 1.5f;
+            const float apart = turnsLeft && turnsRight ? 1.05f * kScale : 0.0f;
+            if (turnsLeft)
+                w.props.push_back({game::PropKind::TurnLeft, {at.x + left.x * apart, 0.15f, at.y + left.y * apart}, facing, kScale});
+            if (turnsRight)
+                w.props.push_back({game::PropKind::TurnRight, {at.x - left.x * apart, 0.15f, at.y - left.y * apart}, facing, kScale});
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 World driftWorld() {
@@ -148,7 +188,10 @@ World freeWorld() {
     }
     const glm::vec3 starts[5] = {{-110, 0, 30}, {257, 0, 115}, {264, 0, 254}, {182, 0, 278}, {72, 0, 155}};
     const float headings[5] = {-90, 180, 90, 90, 180};
-    for (int i = 0; i < 5; ++i) w.spawns.push_back({"free" + std::to_string(i), starts[i], headings[i]});
+    for (int i = 0; i < 5; ++i) {
+        w.spawns.push_back({"free" + std::to_string(i), starts[i], headings[i]});
+        signStreetEnd(w, streets, style, starts[i], headings[i]);
+    }
     return out;
 }
 

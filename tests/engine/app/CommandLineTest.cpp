@@ -27,6 +27,8 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     EXPECT_EQ(o.widthPixels, 1280);
     EXPECT_EQ(o.heightPixels, 720);
     EXPECT_FALSE(o.fullscreen);
+    EXPECT_EQ(o.caFile, "");
+    EXPECT_EQ(o.onlineBase, "");
 }
 
 struct GoodCase {
@@ -58,6 +60,13 @@ TEST(CommandLine, EveryOptionReachesItsField) {
          [](const AppOptions& o) { return o.widthPixels == 1 && o.heightPixels == 16384; },
          "size bounds"},
         {{"--width", "800", "--width", "640"}, [](const AppOptions& o) { return o.widthPixels == 640; }, "last wins"},
+        {{"--ca-file", "certs/test.pem"}, [](const AppOptions& o) { return o.caFile == "certs/test.pem"; }, "ca file"},
+        {{"--online-base", "http://127.0.0.1:8080"},
+         [](const AppOptions& o) { return o.onlineBase == "http://127.0.0.1:8080"; },
+         "online base"},
+        {{"--online-base=https://mirror.example/"},
+         [](const AppOptions& o) { return o.onlineBase == "https://mirror.example/"; },
+         "online base ="},
         {{"--headless", "--frames", "5", "--seed", "7", "--script", "s.txt"},
          [](const AppOptions& o) { return o.headless && o.frames == 5u && o.seed == 7u && o.scriptPath == "s.txt"; },
          "together"},
@@ -101,6 +110,13 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwo) {
         {{"--data-dir="}, "--data-dir needs a non-empty DIR"},
         {{"--content-dir", ""}, "--content-dir needs a non-empty DIR"},
         {{"--script="}, "--script needs a non-empty FILE"},
+        {{"--ca-file="}, "--ca-file needs a non-empty FILE"},
+        {{"--online-base", "mirror.example"}, "--online-base needs an http or https address"},
+        {{"--online-base", "ftp://mirror.example"}, "not \"ftp://mirror.example\": its scheme"},
+        {{"--online-base", "https://mirror.example/parkline"}, "it has a path"},
+        {{"--online-base", "http://"}, "--online-base needs an http or https address"},
+        {{"--online-base="}, "--online-base needs an http or https address"},
+        {{"--online-base", "https://a.example/\nforged"}, "--online-base needs"},
     };
     for (const BadCase& c : cases) {
         CommandLineResult result = parse(c.args);
@@ -126,7 +142,8 @@ TEST(CommandLine, HelpShowsEveryOptionAndWinsOverMistakes) {
     std::string usage = usageText("/repo/content");
     EXPECT_NE(usage.find("(default: /repo/content)"), std::string::npos);
     for (const char* option : {"--headless", "--data-dir DIR", "--content-dir DIR", "--script FILE", "--frames N",
-                               "--seed N", "--log-level LEVEL", "--width W", "--height H", "--fullscreen", "--help"}) {
+                               "--seed N", "--log-level LEVEL", "--width W", "--height H", "--fullscreen", "--ca-file FILE",
+                               "--online-base URL", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -79,34 +79,34 @@ TEST(Expression, EvaluatesAgainstTheState) {
         {"inactive Canvas/Gone", true},
     };
     for (const EvalCase& c : cases) {
-        ExpressionParse parsed = parseExpression(c.text);
-        ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error;
-        EXPECT_EQ(evaluate(parsed.expression, kState, fakeActivity), c.holds) << c.text;
+        Result<Expression> parsed = parseExpression(c.text);
+        ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error();
+        EXPECT_EQ(evaluate(parsed.value(), kState, fakeActivity), c.holds) << c.text;
     }
 }
 
 TEST(Expression, ParsesFieldsOperatorsAndLiterals) {
-    ExpressionParse parsed = parseExpression("  car.speed   <=  -2.5 ");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const auto& comparison = std::get<FieldComparison>(parsed.expression);
+    Result<Expression> parsed = parseExpression("  car.speed   <=  -2.5 ");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const auto& comparison = std::get<FieldComparison>(parsed.value());
     EXPECT_EQ(comparison.field, (std::vector<std::string>{"car", "speed"}));
     EXPECT_EQ(comparison.op, CompareOp::LessEqual);
     EXPECT_EQ(comparison.value, -2.5);
 
     parsed = parseExpression("inactive  Canvas/List/Cell[1]");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const auto& check = std::get<ActivityCheck>(parsed.expression);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const auto& check = std::get<ActivityCheck>(parsed.value());
     EXPECT_EQ(check.path, "Canvas/List/Cell[1]");
     EXPECT_FALSE(check.wantActive);
 
     // A field may be called "active" when it is compared.
     parsed = parseExpression("active == true");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    EXPECT_TRUE(std::holds_alternative<FieldComparison>(parsed.expression));
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_TRUE(std::holds_alternative<FieldComparison>(parsed.value()));
 
     parsed = parseExpression(R"(title == "say \"hi\" \u00e7")");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    EXPECT_EQ(std::get<FieldComparison>(parsed.expression).value, "say \"hi\" \xc3\xa7");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(std::get<FieldComparison>(parsed.value()).value, "say \"hi\" \xc3\xa7");
 }
 
 TEST(Expression, RefusesMalformedText) {
@@ -139,17 +139,17 @@ TEST(Expression, RefusesMalformedText) {
         "$x == 1",
     };
     for (const char* text : bad) {
-        ExpressionParse parsed = parseExpression(text);
+        Result<Expression> parsed = parseExpression(text);
         EXPECT_FALSE(parsed.ok()) << text;
     }
 }
 
 TEST(Expression, WithoutAnActivityQueryObjectsCountAsMissing) {
-    ExpressionParse active = parseExpression("active Canvas");
-    ExpressionParse inactive = parseExpression("inactive Canvas");
+    Result<Expression> active = parseExpression("active Canvas");
+    Result<Expression> inactive = parseExpression("inactive Canvas");
     ASSERT_TRUE(active.ok() && inactive.ok());
-    EXPECT_FALSE(evaluate(active.expression, kState, nullptr));
-    EXPECT_TRUE(evaluate(inactive.expression, kState, nullptr));
+    EXPECT_FALSE(evaluate(active.value(), kState, nullptr));
+    EXPECT_TRUE(evaluate(inactive.value(), kState, nullptr));
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ TEST(PathSyntax, SplitsNamesAndOccurrences) {
         {"Cell[1000000]", {{"Cell", 1000000}}},
     };
     for (const SplitCase& c : cases) {
-        PathSplit split = splitPath(c.path);
-        EXPECT_TRUE(split.ok()) << c.path << ": " << split.error;
-        EXPECT_EQ(split.segments, c.segments) << c.path;
+        auto split = splitPath(c.path);
+        EXPECT_TRUE(split.ok()) << c.path << ": " << split.error();
+        EXPECT_EQ(split.value(), c.segments) << c.path;
     }
 }
 
@@ -39,9 +39,9 @@ TEST(PathSyntax, RefusesMalformedPaths) {
     const std::string bad[] = {"", "/", "/Canvas", "Canvas/", "Canvas//Play", "[1]", "Canvas/[0]",
                                "Cell[1000001]", "Cell[99999999999999999999999]"};
     for (const std::string& path : bad) {
-        PathSplit split = splitPath(path);
+        auto split = splitPath(path);
         EXPECT_FALSE(split.ok()) << path;
-        EXPECT_TRUE(split.segments.empty()) << path;
+        EXPECT_FALSE(split.error().empty()) << path;
     }
 }
 
@@ -63,9 +63,9 @@ TEST(PathSyntax, FormatAndSplitAreInverse) {
     };
     for (const auto& segments : paths) {
         std::string joined = joinPath(segments);
-        PathSplit split = splitPath(joined);
-        ASSERT_TRUE(split.ok()) << joined << ": " << split.error;
-        EXPECT_EQ(split.segments, segments) << joined;
+        auto split = splitPath(joined);
+        ASSERT_TRUE(split.ok()) << joined << ": " << split.error();
+        EXPECT_EQ(split.value(), segments) << joined;
     }
 }
 

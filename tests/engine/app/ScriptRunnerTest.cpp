@@ -1,6 +1,7 @@
 #include "engine/app/ScriptRunner.h"
 
 #include "engine/app/Script.h"
+#include "engine/core/LineTokens.h"
 #include "tests/engine/app/FakeHost.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,43 @@ struct PlayResult {
     std::vector<std::string> calls;
 };
 
+// Steps of a pretend game, recorded by the host like its own requests:
+//   say TEXT    prints {"say":TEXT}; "say BROKEN" prints bytes that are not UTF-8, "say NOPE" fails
+//   drive Ns    waits until N seconds of frame time have passed since its line, then prints them
+//   crash Ns    waits, then fails once N seconds have passed
+Automation pretendGame(FakeHost& host) {
+    Automation game;
+    game.addStep("say", [&host](std::string_view arguments) -> Result<StepRun> {
+        std::string text(trimSpaces(arguments));
+        return StepRun([&host, text](double, const StepPrint& print) -> Result<StepProgress> {
+            if (text == "NOPE") return fail("no text NOPE");
+            host.record("say " + text);
+            print({{"say", text == "BROKEN" ? std::string("\xff\xfe") : text}});
+            return StepProgress::Done;
+        });
+    });
+    for (const char* name : {"drive", "crash"}) {
+        const bool crashes = std::string_view(name) == "crash";
+        game.addStep(name, [&host, crashes](std::string_view arguments) -> Result<StepRun> {
+            std::optional<double> seconds = parseSeconds(trimSpaces(arguments));
+            if (!seconds) return fail("needs seconds");
+            return StepRun([&host, crashes, until = *seconds](double elapsed, const StepPrint& print)
+                               -> Result<StepProgress> {
+                host.record((crashes ? "crash " : "drive ") + FakeHost::number(elapsed));
+                if (elapsed < until) return StepProgress::Waiting;
+                if (crashes) return fail("crashed after " + FakeHost::number(elapsed) + " s");
+                print({{"drove", elapsed}});
+                return StepProgress::Done;
+            });
+        });
+    }
+    return game;
+}
+
 // The main loop in miniature: tick between frames until the runner exits.
 PlayResult play(const std::string& text, FakeHost& host, int frameLimit = 10'000) {
-    ScriptParse parsed = parseScript(text);
+    Automation game = pretendGame(host);
+    ScriptParse parsed = parseScript(text, &game);
     EXPECT_TRUE(parsed.ok()) << parsed.error.text();
     PlayResult run;
     ScriptRunner runner(std::move(parsed.lines), host,
@@ -43,8 +78,6 @@ struct RunCase {
     std::vector<std::string> out;
     std::vector<std::string> errors;
     double frameSeconds = 1.0 / 60.0;
-    int autopilotFinishFrame = -1;
-    int autopilotFailFrame = -1;
 };
 
 TEST(ScriptRunner, PlaysScriptsAgainstAHost) {
@@ -123,44 +156,34 @@ TEST(ScriptRunner, PlaysScriptsAgainstAHost) {
          {R"({"path":"Canvas"})", R"({"path":"Canvas/Play"})", R"({"path":"Canvas"})", R"({"path":"Canvas/Play"})"}, {}},
         {"tree of a missing object fails", "tree Nowhere", RunStatus::ExitFailure, 0, {}, {},
          {"script:1: no object Nowhere"}},
-        {"text prints the key and text", "text MENU_PLAY", RunStatus::ExitSuccess, 0, {},
-         {R"({"key":"MENU_PLAY","text":"Play"})"}, {}},
-        {"bad UTF-8 from the game is replaced, not thrown", "text BROKEN", RunStatus::ExitSuccess, 0, {},
-         {"{\"key\":\"BROKEN\",\"text\":\"\xef\xbf\xbd\xef\xbf\xbd\"}"}, {}},
-        {"a missing text fails", "text NOPE", RunStatus::ExitFailure, 0, {}, {}, {"script:1: no text NOPE"}},
-        {"language and screenshot", "language Turkish\nscreenshot out/a b.png", RunStatus::ExitSuccess, 0,
-         {"frame 0: language Turkish", "frame 0: screenshot out/a b.png"}, {}, {}},
-        {"an unknown language fails", "language Klingon", RunStatus::ExitFailure, 0, {}, {},
-         {"script:1: no language Klingon"}},
+        {"a game step prints its lines", "say Play", RunStatus::ExitSuccess, 0, {"frame 0: say Play"},
+         {R"({"say":"Play"})"}, {}},
+        {"bad UTF-8 from the game is replaced, not thrown", "say BROKEN", RunStatus::ExitSuccess, 0,
+         {"frame 0: say BROKEN"}, {"{\"say\":\"\xef\xbf\xbd\xef\xbf\xbd\"}"}, {}},
+        {"a game step's failure is its message", "say NOPE\nclick A", RunStatus::ExitFailure, 0, {}, {},
+         {"script:1: no text NOPE"}},
+        {"game steps and screenshots between two frames run together", "say Hi\nscreenshot out/a b.png",
+         RunStatus::ExitSuccess, 0, {"frame 0: say Hi", "frame 0: screenshot out/a b.png"},
+         {R"({"say":"Hi"})"}, {}},
         {"quit ends the script early", "click A\nquit\nclick B", RunStatus::ExitSuccess, 0,
          {"frame 0: click A", "frame 0: quit"}, {}, {}},
-        {"autopilot runs until the host finishes",
-         "autopilot timeout 10s\nclick A",
+        {"a waiting game step is called after every frame with the frame time since its line",
+         "drive 1s\nclick A",
          RunStatus::ExitSuccess,
          4,
-         {"frame 0: autopilot start", "frame 4: click A"},
-         {R"({"autopilot":"finished","seconds":1.0})"},
+         {"frame 0: drive 0.0", "frame 1: drive 0.25", "frame 2: drive 0.5", "frame 3: drive 0.75",
+          "frame 4: drive 1.0", "frame 4: click A"},
+         {R"({"drove":1.0})"},
          {},
-         0.25,
-         4},
-        {"autopilot is stopped at its timeout",
-         "autopilot timeout 1s\nclick A",
-         RunStatus::ExitFailure,
-         4,
-         {"frame 0: autopilot start", "frame 4: autopilot stop"},
-         {},
-         {"script:1: autopilot did not finish within 1.0 s"},
          0.25},
-        {"autopilot failure is the host's message",
-         "autopilot",
+        {"a waiting game step may fail later, and nothing after it runs",
+         "crash 0.5s\nclick A",
          RunStatus::ExitFailure,
          2,
-         {"frame 0: autopilot start"},
+         {"frame 0: crash 0.0", "frame 1: crash 0.25", "frame 2: crash 0.5"},
          {},
-         {"script:1: autopilot failed: car crashed"},
-         0.25,
-         -1,
-         2},
+         {"script:1: crashed after 0.5 s"},
+         0.25},
         {"a broken frame time does not count, frames still do",
          "wait 2\nclick A",
          RunStatus::ExitSuccess,
@@ -173,8 +196,6 @@ TEST(ScriptRunner, PlaysScriptsAgainstAHost) {
     for (const RunCase& c : cases) {
         FakeHost host;
         host.frameSeconds = c.frameSeconds;
-        host.autopilotFinishFrame = c.autopilotFinishFrame;
-        host.autopilotFailFrame = c.autopilotFailFrame;
         PlayResult run = play(c.script, host);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.frames, c.frames) << c.name;

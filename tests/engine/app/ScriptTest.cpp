@@ -1,5 +1,6 @@
 #include "engine/app/Script.h"
 #include "engine/app/ScriptSource.h"
+#include "engine/core/LineTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@ namespace engine {
 namespace {
 
 UntilStep until(const char* expression, double timeoutSeconds) {
-    ExpressionParse parsed = parseExpression(expression);
+    Result<Expression> parsed = parseExpression(expression);
     EXPECT_TRUE(parsed.ok()) << expression;
-    return UntilStep{.condition = parsed.expression, .conditionText = expression, .timeoutSeconds = timeoutSeconds};
+    return UntilStep{.condition = parsed.value(), .conditionText = expression, .timeoutSeconds = timeoutSeconds};
 }
 
 struct GoodLine {
@@ -65,20 +66,15 @@ TEST(Script, ParsesEveryStep) {
         {"tree Canvas/Shop Panel", TreeStep{"Canvas/Shop Panel"}},
         {"screenshot out/menu.png", ScreenshotStep{"out/menu.png"}},
         {"screenshot \"out/my menu.png\"", ScreenshotStep{"out/my menu.png"}},
-        {"autopilot", AutopilotStep{kDefaultAutopilotTimeoutSeconds}},
-        {"autopilot timeout 120s", AutopilotStep{120}},
-        {"text MENU_PLAY", TextStep{"MENU_PLAY"}},
-        {"language Turkish", LanguageStep{"Turkish"}},
-        {"language Chinese Simplified", LanguageStep{"Chinese Simplified"}},
         {"quit", QuitStep{}},
         {"quit\r", QuitStep{}},
     };
     for (const GoodLine& c : cases) {
-        StepParse parsed = parseStepLine(c.line);
-        ASSERT_TRUE(parsed.ok()) << c.line << ": " << parsed.error;
-        ASSERT_TRUE(parsed.step.has_value()) << c.line;
-        EXPECT_EQ(parsed.step->index(), c.step.index()) << c.line;
-        EXPECT_TRUE(*parsed.step == c.step) << c.line;
+        Result<std::optional<ScriptStep>> parsed = parseStepLine(c.line);
+        ASSERT_TRUE(parsed.ok()) << c.line << ": " << parsed.error();
+        ASSERT_TRUE(parsed.value().has_value()) << c.line;
+        EXPECT_EQ(parsed.value()->index(), c.step.index()) << c.line;
+        EXPECT_TRUE(*parsed.value() == c.step) << c.line;
     }
 }
 
@@ -146,16 +142,11 @@ TEST(Script, MalformedLinesSayWhatIsWrong) {
         {"quit 0", "quit takes no arguments"},
         {"tree Canvas//X", "empty name"},
         {"screenshot", "screenshot needs a file name"},
-        {"autopilot 60s", "autopilot takes only \"timeout Ns\""},
-        {"autopilot timeout", "autopilot takes only"},
-        {"autopilot timeout -3s", "bad timeout \"-3s\""},
-        {"text", "text needs a text key"},
-        {"language", "language needs a language name"},
     };
     for (const BadLine& c : cases) {
-        StepParse parsed = parseStepLine(c.line);
+        Result<std::optional<ScriptStep>> parsed = parseStepLine(c.line);
         EXPECT_FALSE(parsed.ok()) << c.line;
-        EXPECT_NE(parsed.error.find(c.messagePart), std::string::npos) << c.line << " -> " << parsed.error;
+        EXPECT_NE(parsed.error().find(c.messagePart), std::string::npos) << c.line << " -> " << parsed.error();
     }
 }
 
@@ -209,21 +200,54 @@ TEST(Script, HostileInputIsBounded) {
     EXPECT_NE(parsed.error.message.find("larger than"), std::string::npos);
 }
 
+// A game's own steps are read with the script: their parser sees the rest of the line, and a
+// mistake it finds stops the script before the first frame, like a mistake in a built-in step.
+TEST(Script, GameStepsAreCheckedWhenTheScriptIsRead) {
+    Automation game;
+    std::vector<std::string> seen;
+    game.addStep("fly", [&seen](std::string_view arguments) -> Result<StepRun> {
+        seen.emplace_back(arguments);
+        if (trimSpaces(arguments).empty()) return fail("fly needs a height");
+        return StepRun([](double, const StepPrint&) -> Result<StepProgress> { return StepProgress::Done; });
+    });
+    // The language's own steps come first, whatever the game adds.
+    game.addStep("wait", [](std::string_view) -> Result<StepRun> { return fail("the game's wait"); });
+
+    ScriptParse parsed = parseScript("fly  12 m\nwait 3\n", &game);
+    ASSERT_TRUE(parsed.ok()) << parsed.error.text();
+    ASSERT_EQ(parsed.lines.size(), 2u);
+    const auto* fly = std::get_if<GameStep>(&parsed.lines[0].step);
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(fly->name, "fly");
+    EXPECT_TRUE(fly->run);
+    EXPECT_EQ(seen, std::vector<std::string>{"  12 m"});
+    EXPECT_TRUE(parsed.lines[1].step == ScriptStep(WaitFramesStep{3}));
+
+    parsed = parseScript("wait 1\nfly\nwait 2\n", &game);
+    EXPECT_FALSE(parsed.ok());
+    EXPECT_TRUE(parsed.lines.empty());
+    EXPECT_EQ(parsed.error.text(), "script:2: fly needs a height");
+
+    // Without the game, its steps are unknown words.
+    parsed = parseScript("fly 12 m\n");
+    EXPECT_EQ(parsed.error.text(), "script:1: unknown step \"fly\"");
+}
+
 TEST(ScriptSource, ReadsStandardInputForDashAndRefusesMissingOrHugeFiles) {
     std::istringstream in("wait 1\nquit\n");
-    ScriptSource source = readScriptSource("-", in);
-    ASSERT_TRUE(source.ok()) << source.error;
-    EXPECT_EQ(source.text, "wait 1\nquit\n");
+    Result<std::string> source = readScriptSource("-", in);
+    ASSERT_TRUE(source.ok()) << source.error();
+    EXPECT_EQ(source.value(), "wait 1\nquit\n");
 
     std::istringstream unused;
     source = readScriptSource("/nonexistent/dir/script.txt", unused);
     EXPECT_FALSE(source.ok());
-    EXPECT_NE(source.error.find("cannot open script /nonexistent/dir/script.txt"), std::string::npos);
+    EXPECT_NE(source.error().find("cannot open script /nonexistent/dir/script.txt"), std::string::npos);
 
     std::istringstream huge(std::string(kMaxScriptBytes + 10, '#'));
     source = readScriptSource("-", huge);
     EXPECT_FALSE(source.ok());
-    EXPECT_TRUE(source.text.empty());
+    EXPECT_NE(source.error().find("larger than"), std::string::npos);
 }
 
 }  // namespace

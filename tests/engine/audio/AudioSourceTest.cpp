@@ -156,7 +156,8 @@ TEST_F(AudioSourceTest, SceneFilesSetEveryField) {
     std::ofstream(file) << R"({"objects": [{"name": "Car", "components": [
         {"type": "AudioSource", "clip": "tyre_skid", "playOnStart": true, "loop": true, "volume": 0.25, "pitch": 9},
         {"type": "AudioListener", "volume": 0.5}]}]})";
-    ASSERT_TRUE(runtime_->loadSceneFile(file, 0)) << runtime_->lastSceneError();
+    const auto loaded = runtime_->loadSceneFile(file, 0);
+    ASSERT_TRUE(loaded) << loaded.error();
     std::filesystem::remove(file);
     frames(1);
     auto* source = runtime_->findObject("Car")->getComponent<AudioSource>();

@@ -149,15 +149,17 @@ TEST_F(ReflectionTest, AssetsLoadOnceAndAreShared) {
 }
 
 TEST_F(ReflectionTest, AssetPathsMayNotLeaveTheContentFolder) {
-    std::string error;
-    EXPECT_EQ(runtime->assets().load("../outside.json", typeid(Catalogue), error), nullptr);
-    EXPECT_NE(error.find("leaves the content folder"), std::string::npos);
-    EXPECT_EQ(runtime->assets().load("/etc/passwd", typeid(Catalogue), error), nullptr);
+    auto outside = runtime->assets().load("../outside.json", typeid(Catalogue));
+    EXPECT_FALSE(outside);
+    EXPECT_NE(outside.error().find("leaves the content folder"), std::string::npos);
+    auto absolute = runtime->assets().load("/etc/passwd", typeid(Catalogue));
+    EXPECT_FALSE(absolute);
+    EXPECT_NE(absolute.error().find("leaves the content folder"), std::string::npos);
 }
 
 TEST_F(ReflectionTest, AssetOfAnotherTypeIsRefused) {
     write("assets/cat.json", R"({"type": "Catalogue"})");
-    std::string error;
-    EXPECT_EQ(runtime->assets().load("assets/cat.json", typeid(engine::Template), error), nullptr);
-    EXPECT_FALSE(error.empty());
+    auto refused = runtime->assets().load("assets/cat.json", typeid(engine::Template));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("is a Catalogue"), std::string::npos) << refused.error();
 }

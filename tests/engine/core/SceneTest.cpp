@@ -78,8 +78,9 @@ TEST_P(BadSceneTest, FailsWithAClearMessageAndLoadsNothing) {
     const BadSceneCase& c = GetParam();
     if (c.text) write("scenes/bad.json", c.text);
     auto& rt = start({"scenes/bad.json"});
-    EXPECT_FALSE(rt.loadSceneNow(0));
-    EXPECT_NE(rt.lastSceneError().find(c.expectedInError), std::string::npos) << rt.lastSceneError();
+    const engine::Result<> loaded = rt.loadSceneNow(0);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find(c.expectedInError), std::string::npos) << loaded.error();
     EXPECT_TRUE(rt.roots().empty());
 }
 
@@ -91,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest,
 
 TEST_F(CoreTest, LoadingAnIndexOutsideTheListIsAnError) {
     auto& rt = start({});
-    EXPECT_FALSE(rt.loadSceneNow(3));
-    EXPECT_NE(rt.lastSceneError().find("no scene with build index 3"), std::string::npos);
+    const engine::Result<> loaded = rt.loadSceneNow(3);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("no scene with build index 3"), std::string::npos);
 }
 
 TEST_F(CoreTest, DamagedPartsOfASceneAreWarnedAboutWithFileAndFieldAndSkipped) {

@@ -28,7 +28,7 @@ std::vector<std::uint8_t> encodedJpeg(const Image& image, int quality = 90) {
 }
 
 // What every successful decode must hold, whatever bytes it was given.
-void expectWellFormed(const IoResult<Image>& result, const ImageLimits& limits) {
+void expectWellFormed(const Result<Image>& result, const ImageLimits& limits) {
     if (!result) {
         EXPECT_FALSE(result.error().empty());
         return;

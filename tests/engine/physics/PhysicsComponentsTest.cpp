@@ -160,7 +160,8 @@ TEST_F(PhysicsComponents, SceneDataMakesBodiesAndTriggersFromTheRegisteredTypes)
             {"type": "Rigidbody", "mass": 2, "collisionGroup": 64},
             {"type": "Collider", "shape": "sphere", "radius": 0.5}]},
         {"name": "Zone", "position": [0, 1, 0], "components": [{"type": "TriggerVolume", "size": [4, 2, 4]}]}]})";
-    ASSERT_TRUE(runtime->loadSceneFile(file, 0)) << runtime->lastSceneError();
+    const auto loaded = runtime->loadSceneFile(file, 0);
+    ASSERT_TRUE(loaded) << loaded.error();
     std::filesystem::remove(file);
     Object* ball = runtime->findObject("Ball");
     Object* zone = runtime->findObject("Zone");

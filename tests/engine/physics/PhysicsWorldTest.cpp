@@ -18,7 +18,7 @@ BodyId addGround(PhysicsWorld& world) {
     def.shape = ShapeDef::box({50.0f, 0.5f, 50.0f});
     def.pose.position = {0.0f, -0.5f, 0.0f};
     def.owner = kGround;
-    return world.createBody(def);
+    return world.createBody(def).value();
 }
 
 // A car-like body of two boxes, in the car group, resting on the ground at z.
@@ -32,7 +32,7 @@ BodyId addTwoPartCar(PhysicsWorld& world, float z) {
     def.pose.position = {0.0f, 0.01f, z};
     def.group = CollisionGroup::Car;
     def.owner = kCar;
-    return world.createBody(def);
+    return world.createBody(def).value();
 }
 
 TriggerId addGate(PhysicsWorld& world, float z) {
@@ -40,7 +40,7 @@ TriggerId addGate(PhysicsWorld& world, float z) {
     def.shape = ShapeDef::box({3.0f, 2.0f, 0.5f});
     def.pose.position = {0.0f, 1.0f, z};
     def.owner = kGate;
-    return world.createTrigger(def);
+    return world.createTrigger(def).value();
 }
 
 int countEvents(const std::vector<PhysicsEvent>& events, PhysicsEventType type, std::uint64_t owner,
@@ -121,8 +121,9 @@ TEST(PhysicsWorldDefs, DamagedDefinitionsAreRefused) {
 
     PhysicsWorld world;
     for (const RefusedBody& c : cases) {
-        EXPECT_FALSE(world.createBody(c.def)) << c.name;
-        EXPECT_FALSE(world.lastError().empty()) << c.name;
+        Result<BodyId> refused = world.createBody(c.def);
+        EXPECT_FALSE(refused) << c.name;
+        EXPECT_FALSE(refused.error().empty()) << c.name;
     }
     EXPECT_EQ(world.bodyCount(), 0u);
     world.step(kStep);
@@ -139,7 +140,7 @@ TEST(PhysicsWorldStep, SphereFallsOntoMeshGroundAndRestsWithOneContactBegin) {
     ball.shape = ShapeDef::sphere(0.5f);
     ball.pose.position = {0.0f, 3.0f, 0.0f};
     ball.owner = kCar;
-    const BodyId id = world.createBody(ball);
+    const BodyId id = world.createBody(ball).value();
     ASSERT_TRUE(id);
     const auto events = run(world, 150);
     EXPECT_NEAR(world.pose(id).position.y, 0.5f, 0.05f);
@@ -157,7 +158,7 @@ TEST(PhysicsWorldStep, ContactEndsAfterTheGraceStepsAndALaterTouchBeginsAgain) {
     box.shape = ShapeDef::box({0.5f, 0.5f, 0.5f});
     box.pose.position = {0.0f, 0.5f, 0.0f};
     box.owner = kCar;
-    const BodyId id = world.createBody(box);
+    const BodyId id = world.createBody(box).value();
     EXPECT_EQ(countEvents(run(world, 5), PhysicsEventType::ContactBegin, kGround, kCar), 1);
     world.setPose(id, Pose{{0.0f, 30.0f, 0.0f}});
     auto events = run(world, 2);
@@ -175,7 +176,7 @@ TEST(PhysicsWorldStep, StepOfZeroOrNanDoesNothing) {
     ball.type = BodyType::Dynamic;
     ball.shape = ShapeDef::sphere(0.5f);
     ball.pose.position = {0.0f, 3.0f, 0.0f};
-    const BodyId id = world.createBody(ball);
+    const BodyId id = world.createBody(ball).value();
     world.step(0.0f);
     world.step(-1.0f);
     world.step(std::numeric_limits<float>::quiet_NaN());
@@ -191,7 +192,7 @@ TEST(PhysicsWorldVelocity, SetAndGetRoundTripOnDynamicOnly) {
     BodyDef def;
     def.type = BodyType::Dynamic;
     def.shape = ShapeDef::capsule(0.3f, 1.0f);
-    const BodyId moving = world.createBody(def);
+    const BodyId moving = world.createBody(def).value();
     world.setLinearVelocity(moving, {1.0f, 2.0f, 3.0f});
     world.setAngularVelocity(moving, {0.0f, 1.5f, 0.0f});
     EXPECT_EQ(world.linearVelocity(moving), glm::vec3(1.0f, 2.0f, 3.0f));
@@ -295,7 +296,7 @@ TEST(PhysicsWorldTriggers, KinematicBodyMovedByPoseEntersATriggerThatDetectsIt) 
     traffic.shape = ShapeDef::box({1.0f, 0.7f, 2.0f});
     traffic.pose.position = {0.0f, 1.0f, -20.0f};
     traffic.owner = 7;
-    const BodyId id = world.createBody(traffic);
+    const BodyId id = world.createBody(traffic).value();
     TriggerDef sensor;
     sensor.shape = ShapeDef::box({3.0f, 2.0f, 0.5f});
     sensor.pose.position = {0.0f, 1.0f, 0.0f};

@@ -161,22 +161,23 @@ TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
 }
 
 TEST_F(SettingsStoreTest, OpenExistingNeverCreatesOrMovesAside) {
-    std::string error;
-    EXPECT_EQ(engine::SettingsStore::openExisting(file(), logs.log, error), nullptr);
+    auto missing = engine::SettingsStore::openExisting(file(), logs.log);
+    EXPECT_FALSE(missing);
     EXPECT_FALSE(std::filesystem::exists(file()));
-    EXPECT_NE(error.find("no settings store"), std::string::npos);
+    EXPECT_NE(missing.error().find("no settings store"), std::string::npos);
 
     std::ofstream(file(), std::ios::binary) << std::string(3000, 'z');
-    error.clear();
-    EXPECT_EQ(engine::SettingsStore::openExisting(file(), logs.log, error), nullptr);
-    EXPECT_NE(error.find("not a usable database"), std::string::npos);
+    auto damaged = engine::SettingsStore::openExisting(file(), logs.log);
+    EXPECT_FALSE(damaged);
+    EXPECT_NE(damaged.error().find("not a usable database"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(file()), 3000u);
 
     std::filesystem::remove(file());
     open()->setInt("k", 4);
-    auto existing = engine::SettingsStore::openExisting(file(), logs.log, error);
-    ASSERT_NE(existing, nullptr);
-    EXPECT_EQ(existing->getInt("k"), 4);
+    auto existing = engine::SettingsStore::openExisting(file(), logs.log);
+    ASSERT_TRUE(existing) << existing.error();
+    ASSERT_NE(existing.value(), nullptr);
+    EXPECT_EQ(existing.value()->getInt("k"), 4);
 }
 
 // Every write that returned before the process was killed must be found afterwards.

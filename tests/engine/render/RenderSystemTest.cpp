@@ -155,7 +155,7 @@ TEST_F(RenderSystemTest, ScreenshotWritesThePictureThatWasDrawnAsPng) {
     system->setDrawing(false);
     std::filesystem::path file = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render" / "shots" / "box.png";
     std::filesystem::remove(file);
-    IoStatus saved = saveScreenshot(*system, *runtime, file);
+    Result<> saved = saveScreenshot(*system, *runtime, file);
     ASSERT_TRUE(saved.ok()) << saved.error();
     Readback drawn = graphics.renderer->readPixels();
     ASSERT_TRUE(drawn.ok);
@@ -177,7 +177,7 @@ TEST(Screenshot, FailsWithTheReasonWhenNothingCanBeDrawn) {
     auto& system = runtime.addSystem(std::make_unique<RenderSystem>(nullRenderer));
     std::filesystem::path file = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render" / "shots" / "none.png";
     std::filesystem::remove(file);
-    IoStatus saved = saveScreenshot(system, runtime, file);
+    Result<> saved = saveScreenshot(system, runtime, file);
     EXPECT_FALSE(saved.ok());
     EXPECT_NE(saved.error().find("no GL context"), std::string::npos) << saved.error();
     EXPECT_FALSE(std::filesystem::exists(file)) << "no file may stand in for a picture that was not drawn";

@@ -26,12 +26,12 @@ TEST(RecordCodec, RoundTripsTexts) {
         "{\"a\":" + jsonString(RecordFormat::kMaxJsonBytes - 8).append("}"),
     };
     for (const std::string& text : texts) {
-        engine::EncodedRecord encoded = engine::encodeRecord(text, kPassword);
-        ASSERT_TRUE(encoded.stored) << encoded.error;
-        EXPECT_LE(encoded.stored->size(), RecordFormat::kMaxStoredChars);
-        engine::DecodedRecord decoded = engine::decodeRecord(*encoded.stored, kPassword);
-        ASSERT_TRUE(decoded.json) << decoded.reason;
-        EXPECT_EQ(*decoded.json, text);
+        engine::Result<std::string> encoded = engine::encodeRecord(text, kPassword);
+        ASSERT_TRUE(encoded) << encoded.error();
+        EXPECT_LE(encoded->size(), RecordFormat::kMaxStoredChars);
+        engine::Result<std::string> decoded = engine::decodeRecord(*encoded, kPassword);
+        ASSERT_TRUE(decoded) << decoded.error();
+        EXPECT_EQ(*decoded, text);
     }
 }
 
@@ -39,9 +39,9 @@ TEST(RecordCodec, RoundTripsTexts) {
 // the byte-order mark and the padding are each where the format puts them.
 TEST(RecordCodec, StoredFormIsBase64OfSaltIvAndMcryptCompatibleCiphertext) {
     const std::string json = R"({"isCarUnlocked":true,"rimIndex":3})";
-    engine::EncodedRecord encoded = engine::encodeRecord(json, kPassword);
-    ASSERT_TRUE(encoded.stored);
-    auto whole = engine::base64Decode(*encoded.stored);
+    engine::Result<std::string> encoded = engine::encodeRecord(json, kPassword);
+    ASSERT_TRUE(encoded);
+    auto whole = engine::base64Decode(*encoded);
     ASSERT_TRUE(whole);
     const std::size_t plainBytes = 3 + json.size();
     ASSERT_EQ(whole->size(), 64 + (plainBytes / 32 + 1) * 32);
@@ -55,42 +55,46 @@ TEST(RecordCodec, StoredFormIsBase64OfSaltIvAndMcryptCompatibleCiphertext) {
 
 TEST(RecordCodec, TwoWritesOfOneTextDifferAndBothRead) {
     auto first = engine::encodeRecord("{\"a\":1}", kPassword), second = engine::encodeRecord("{\"a\":1}", kPassword);
-    ASSERT_TRUE(first.stored && second.stored);
-    EXPECT_NE(*first.stored, *second.stored);
-    EXPECT_NE(first.stored->substr(0, 43), second.stored->substr(0, 43));  // the salt itself is fresh
-    EXPECT_EQ(engine::decodeRecord(*first.stored, kPassword).json, "{\"a\":1}");
-    EXPECT_EQ(engine::decodeRecord(*second.stored, kPassword).json, "{\"a\":1}");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_NE(first->substr(0, 43), second->substr(0, 43));  // the salt itself is fresh
+    EXPECT_EQ(engine::decodeRecord(*first, kPassword).value(), "{\"a\":1}");
+    EXPECT_EQ(engine::decodeRecord(*second, kPassword).value(), "{\"a\":1}");
 }
 
 TEST(RecordCodec, LeadingByteOrderMarkIsNotDoubled) {
     auto encoded = engine::encodeRecord("\xEF\xBB\xBF{}", kPassword);
-    ASSERT_TRUE(encoded.stored);
-    EXPECT_EQ(engine::decodeRecord(*encoded.stored, kPassword).json, "{}");
-    EXPECT_EQ(engine::base64Decode(*encoded.stored)->size(), 64u + 32u);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(engine::decodeRecord(*encoded, kPassword).value(), "{}");
+    EXPECT_EQ(engine::base64Decode(*encoded)->size(), 64u + 32u);
 }
 
 TEST(RecordCodec, WriteRefusesOversizeOrNonUtf8Text) {
     std::string atLimit = jsonString(RecordFormat::kMaxJsonBytes - 2);
-    EXPECT_TRUE(engine::encodeRecord(atLimit, kPassword).stored);
+    EXPECT_TRUE(engine::encodeRecord(atLimit, kPassword));
     std::string over = jsonString(RecordFormat::kMaxJsonBytes - 1);
     auto refused = engine::encodeRecord(over, kPassword);
-    EXPECT_FALSE(refused.stored);
-    EXPECT_NE(refused.error.find("limit"), std::string::npos);
-    EXPECT_FALSE(engine::encodeRecord("\"\xff\"", kPassword).stored);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("limit"), std::string::npos);
+    EXPECT_FALSE(engine::encodeRecord("\"\xff\"", kPassword));
 }
 
 // Each way a stored record can be damaged reads as absent with a reason.
 TEST(RecordCodec, DamagedFormsReadAsAbsent) {
     std::mt19937 random(99);
-    const std::string good = *engine::encodeRecord("{\"playerCoin\":5}", kPassword).stored;
-    std::string flippedTail = good;
-    flippedTail[flippedTail.size() - 5] = flippedTail[flippedTail.size() - 5] == 'A' ? 'B' : 'A';
     const Bytes bom = toBytes("\xEF\xBB\xBF");
     auto withBom = [&](std::string_view text) {
         Bytes b = bom;
         b.insert(b.end(), text.begin(), text.end());
         return b;
     };
+    // Sealed with a seeded salt and IV. With a fresh random salt on every run, a garbled last
+    // block (or a wrong key) now and then still ended in valid padding and failed later, as not
+    // UTF-8, so these two cases failed now and then.
+    const std::string good = sealRaw(kPassword, pkcs7(withBom("{\"playerCoin\":5}")), random);
+    ASSERT_TRUE(engine::decodeRecord(good, kPassword)) << "the undamaged record reads";
+    std::string flippedTail = good;
+    flippedTail[flippedTail.size() - 5] = flippedTail[flippedTail.size() - 5] == 'A' ? 'B' : 'A';
     Bytes badPadding(64, 'a');
     badPadding.back() = 40;
     std::string oversize = jsonString(RecordFormat::kMaxJsonBytes);
@@ -117,9 +121,9 @@ TEST(RecordCodec, DamagedFormsReadAsAbsent) {
     };
     for (const Case& c : cases) {
         std::string_view password = std::string_view(c.name) == "wrong password" ? "qmz4828" : kPassword;
-        engine::DecodedRecord decoded = engine::decodeRecord(c.stored, password);
-        EXPECT_FALSE(decoded.json) << c.name;
-        EXPECT_NE(decoded.reason.find(c.reasonWord), std::string::npos) << c.name << ": " << decoded.reason;
+        engine::Result<std::string> decoded = engine::decodeRecord(c.stored, password);
+        EXPECT_FALSE(decoded) << c.name;
+        EXPECT_NE(decoded.error().find(c.reasonWord), std::string::npos) << c.name << ": " << decoded.error();
     }
 }
 
@@ -127,7 +131,7 @@ TEST(RecordCodec, DamagedFormsReadAsAbsent) {
 // crash (the sanitizers watch the memory).
 TEST(RecordCodec, RandomInputNeverCrashesTheReader) {
     std::mt19937 random(4242);
-    const std::string good = *engine::encodeRecord(R"({"rims":[true,false],"colorIndex":2})", kPassword).stored;
+    const std::string good = *engine::encodeRecord(R"({"rims":[true,false],"colorIndex":2})", kPassword);
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
     for (int round = 0; round < 3000; ++round) {
         std::string input;
@@ -146,8 +150,8 @@ TEST(RecordCodec, RandomInputNeverCrashesTheReader) {
                     input[random() % input.size()] = alphabet[random() % 64];
                 break;
         }
-        engine::DecodedRecord decoded = engine::decodeRecord(input, kPassword);
-        ASSERT_TRUE(decoded.json.has_value() != !decoded.reason.empty()) << input;
+        engine::Result<std::string> decoded = engine::decodeRecord(input, kPassword);
+        ASSERT_TRUE(decoded.ok() != !decoded.error().empty()) << input;
     }
 }
 

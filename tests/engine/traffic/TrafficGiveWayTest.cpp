@@ -116,5 +116,17 @@ TEST_F(TrafficGiveWayTest, APlayerStandingAtAnAngleIsInTheLaneWhereverItsLengthR
     EXPECT_EQ(car.hold(), TrafficHold::Player);
 }
 
+// Turned 45 degrees with its middle 3 m to the side, the player's car lies outside the lane
+// but for one corner, 0.7 m from the lane's centre at z = 59.12: well inside a car 1.8 m wide.
+TEST_F(TrafficGiveWayTest, APlayersCarWithOnlyACornerInTheLaneIsNotDrivenInto) {
+    makeNetwork({straightLane(0.0f, 500.0f, 12.0f)});
+    makePlayer({3.0f, 0.8f, 60.0f}, 45.0f);
+    TrafficCar& car = makeCar(0, 0.0f);
+    const float furthest = furthestFront(car, 20.0f);
+    EXPECT_LT(furthest, 59.12f - 0.1f) << "it stopped short of the corner";
+    EXPECT_LT(car.speedMps(), 0.01f);
+    EXPECT_EQ(car.hold(), TrafficHold::Player);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -51,7 +51,8 @@ TEST(TrafficScene, EverythingComesFromSceneDataAndAssetFiles) {
         runtime.addSystem(std::make_unique<PhysicsSystem>());
         registerPhysicsTypes(runtime.types());
         registerTrafficTypes(runtime.types());
-        ASSERT_TRUE(runtime.loadSceneNow(0)) << runtime.lastSceneError();
+        const auto loaded = runtime.loadSceneNow(0);
+        ASSERT_TRUE(loaded) << loaded.error();
         for (int i = 0; i < 1000; ++i) runtime.frame(0.02f);
         EXPECT_TRUE(warnings.empty()) << warnings.front();
 

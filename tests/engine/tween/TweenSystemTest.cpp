@@ -232,5 +232,26 @@ TEST(TweenSystem, CancelAllEndsEverythingQuietly) {
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
+TEST(TweenSystem, CancelGroupStopsOnlyThatGroupIncludingTweensStartedThisUpdate) {
+    TweenSystem tweens;
+    int completions = 0;
+    auto done = [&] { ++completions; };
+    tweens.tween(0.0f, 1.0f, [](float) {}, {.onComplete = done, .group = 7});
+    const TweenId other = tweens.tween(0.0f, 1.0f, [](float) {}, {.onComplete = done, .group = 8});
+    const TweenId ungrouped = tweens.tween(0.0f, 1.0f, [](float) {}, {.onComplete = done});
+    // A completion that starts a tween of the group and stops the group before it joins.
+    tweens.tween(0.0f, 0.0f, [](float) {}, {.durationSeconds = 0.0f, .onComplete = [&] {
+        tweens.tween(0.0f, 1.0f, [](float) {}, {.onComplete = done, .group = 7});
+        EXPECT_EQ(tweens.cancelGroup(7), 2);
+    }});
+    tweens.update(0.1f, 0.1f);
+    EXPECT_EQ(tweens.cancelGroup(7), 0) << "nothing of the group is left";
+    EXPECT_EQ(tweens.cancelGroup(0), 0) << "group 0 is no group";
+    run(tweens, 20, 0.1f);
+    EXPECT_EQ(completions, 2) << "the other group and the ungrouped tween still complete";
+    EXPECT_FALSE(tweens.isActive(other));
+    EXPECT_FALSE(tweens.isActive(ungrouped));
+}
+
 }  // namespace
 }  // namespace engine

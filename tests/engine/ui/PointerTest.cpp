@@ -183,6 +183,37 @@ TEST_F(UiTest, ClickCallsTheOperationsBoundInSceneDataInOrder) {
     EXPECT_THAT(warnings, ::testing::ElementsAre("Button Canvas/Play: Logic has no operation Probe.Missing"));
 }
 
+// Arguments travel from the data to the operation and show with the call; ones that do not fit
+// the operation's parameters call nothing and say so.
+TEST_F(UiTest, BoundArgumentsReachTheOperationAndMisfitsAreRefused) {
+    loadScene(R"({"objects": [
+        {"name": "Logic", "components": [{"type": "Probe"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Pick", "components": [
+                {"type": "RectTransform", "sizeDelta": [200, 100]},
+                {"type": "Image"},
+                {"type": "Button", "onClick": [
+                    {"target": "Logic", "call": "Probe.Pick", "args": [3, true]},
+                    {"target": "Logic", "call": "Probe.Say", "args": ["hi, there"]},
+                    {"target": "Logic", "call": "Probe.Pick", "args": [2.5, true]},
+                    {"target": "Logic", "call": "Probe.Pick", "args": [1]},
+                    {"target": "Logic", "call": "Probe.Ping", "args": [1]},
+                    {"target": "Logic", "call": "Probe.Pick", "args": [4000000000, false]},
+                    {"target": "Logic", "call": "Probe.Ping", "args": []}]}]}]}]})");
+    auto* button = runtime->findByPath("Canvas/Pick")->getComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->boundOperations(),
+              (Calls{"Probe.Pick(3, true)", "Probe.Say(\"hi, there\")", "Probe.Pick(2.5, true)", "Probe.Pick(1)",
+                     "Probe.Ping(1)", "Probe.Pick(4000000000, false)", "Probe.Ping"}));
+    frame();
+    tap(kInside);
+    EXPECT_EQ(calls, (Calls{"Logic.Pick(3, loud)", "Logic.Say(hi, there)", "Logic.Ping"}));
+    EXPECT_THAT(warnings, ::testing::ElementsAre("Button Canvas/Pick: Logic has no operation Probe.Pick(2.5, true)",
+                                                 "Button Canvas/Pick: Logic has no operation Probe.Pick(1)",
+                                                 "Button Canvas/Pick: Logic has no operation Probe.Ping(1)",
+                                                 "Button Canvas/Pick: Logic has no operation Probe.Pick(4000000000, false)"));
+}
+
 TEST_F(UiTest, APressedButtonTintsItsImageWhileThePointerIsOverIt) {
     Object& canvas = makeCanvas();
     Button& button = makeButton(canvas, "Gas", kCentre);

@@ -56,9 +56,9 @@ protected:
         Object& o = makeImage(canvas, "List", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 200}});
         o.addComponent<RectMask>();
         list = &o.addComponent<ScrollList>();
-        std::string error;
-        list->cellTemplate = runtime->assets().loadTemplate("templates/cell.json", error);
-        ASSERT_TRUE(list->cellTemplate) << error;
+        auto cell = runtime->assets().loadTemplate("templates/cell.json");
+        ASSERT_TRUE(cell) << cell.error();
+        list->cellTemplate = cell.value();
         list->cellSpacing = 300;
         frame();
         list->setEntries(*levels);

@@ -25,6 +25,8 @@ public:
     std::vector<std::string>* calls = nullptr;
     void Ping() { calls->push_back(name() + ".Ping"); }
     void Pong() { calls->push_back(name() + ".Pong"); }
+    void Pick(int index, bool loud) { calls->push_back(name() + ".Pick(" + std::to_string(index) + (loud ? ", loud)" : ", quiet)")); }
+    void Say(std::string text) { calls->push_back(name() + ".Say(" + text + ")"); }
 };
 
 struct RectDef {
@@ -60,7 +62,8 @@ protected:
         config.buildScenes = {"scenes/a.json"};
         runtime = std::make_unique<Runtime>(config, log);
         registerUiTypes(runtime->types());
-        runtime->types().component<Probe>("Probe").operation("Ping", &Probe::Ping).operation("Pong", &Probe::Pong);
+        runtime->types().component<Probe>("Probe").operation("Ping", &Probe::Ping).operation("Pong", &Probe::Pong)
+            .operation("Pick", &Probe::Pick).operation("Say", &Probe::Say);
         ui = &runtime->addSystem(std::make_unique<UiSystem>());
     }
     void TearDown() override {

@@ -194,7 +194,8 @@ TEST(CarCameraScene, ViewsAndTheCarComeFromSceneData) {
         config.buildScenes = {"drive.json"};
         Runtime runtime(config, log);
         registerVehicleTypes(runtime.types());
-        ASSERT_TRUE(runtime.loadSceneNow(0)) << runtime.lastSceneError();
+        const auto loaded = runtime.loadSceneNow(0);
+        ASSERT_TRUE(loaded) << loaded.error();
         runtime.frame(0.02f);
         EXPECT_TRUE(warnings.empty()) << warnings.front();
         auto* camera = runtime.findComponent<CarCameraController>();

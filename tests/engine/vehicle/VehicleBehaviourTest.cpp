@@ -169,7 +169,7 @@ TEST(VehicleBehaviour, AHeldCarStillGetsPushedByTrafficThatHitsIt) {
     traffic.owner = 77;
     const glm::vec3 start{0.0f, 0.8f, -8.0f};
     traffic.pose.position = start;
-    const BodyId hitter = flat.world.createBody(traffic);
+    const BodyId hitter = flat.world.createBody(traffic).value();
     const glm::vec3 parked = flat.position();
     int contacts = 0;
     for (int i = 1; i <= 100; ++i) {

@@ -38,10 +38,9 @@ protected:
     void TearDown() override { runtime.reset(); }
 
     engine::Object* instantiate(const std::string& templatePath) {
-        std::string error;
-        auto source = runtime->assets().loadTemplate(templatePath, error);
-        EXPECT_TRUE(source) << error;
-        return source ? runtime->instantiate(*source) : nullptr;
+        auto source = runtime->assets().loadTemplate(templatePath);
+        EXPECT_TRUE(source) << source.error();
+        return source ? runtime->instantiate(**source) : nullptr;
     }
 
     bool warned(const std::string& part) const {

@@ -69,9 +69,8 @@ TEST_F(CarContent, CheapCarsAreSmallAndSlowAndTheDearestAreFast) {
 // cameras where the model no longer has them.
 TEST_F(CarContent, EveryTemplateIsTheOneItsShapeGives) {
     for (int i = 0; i < kCarCount; ++i) {
-        std::string error;
-        auto file = engine::readJsonFile(runtime->assets().resolve(carTemplatePath(i)), error);
-        ASSERT_TRUE(file) << error;
+        auto file = engine::readJsonFile(runtime->assets().resolve(carTemplatePath(i)));
+        ASSERT_TRUE(file) << file.error();
         const auto expected = carTemplate(i, runtime->assets().load<CarModelData>(carModelPath(i))->safeShape());
         EXPECT_EQ(*file, nlohmann::json::parse(expected.dump()))
             << carTemplatePath(i) << " is stale: rewrite the templates with carsheet --templates";

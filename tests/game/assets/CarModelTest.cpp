@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/traffic/TrafficTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,6 +74,28 @@ TEST_F(CarModelTest, TheBodyMaterialIsSharedBetweenCopiesOfACarAndTheBrakeLights
     EXPECT_NE(a->brakeLightMaterial(), b->brakeLightMaterial()) << "one car braking must not light the other";
 }
 
+// Traffic cars of one model in different paints: each copy with a paint of its own wears it,
+// and the model's shared paint, which the garage sets, stays as it was.
+TEST_F(CarModelTest, ACopyWithItsOwnPaintWearsItAndLeavesTheSharedPaintAlone) {
+    engine::registerTrafficTypes(runtime->types());
+    engine::Object* silver = instantiate("assets/TrafficCars/TrafficCar4.json");
+    engine::Object* orange = instantiate("assets/TrafficCars/TrafficCar5.json");
+    engine::Object* plain = instantiate(carTemplatePath(6));
+    ASSERT_TRUE(silver && orange && plain);
+    const auto body = [](engine::Object* car) {
+        const auto* carModel = car->getComponentInChildren<CarModel>();
+        return rendererOf(carModel->part(CarModel::kBody))->material;
+    };
+    const auto shared = plain->getComponent<CarModel>()->bodyMaterial();
+    EXPECT_EQ(body(plain), shared);
+    EXPECT_NE(body(silver), shared);
+    EXPECT_NE(body(silver), body(orange));
+    EXPECT_EQ(body(orange)->colour, glm::vec4(0xE0 / 255.0f, 0x7A / 255.0f, 0x1F / 255.0f, 1.0f));
+    const glm::vec4 before = shared->colour;
+    body(silver)->colour = {0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(shared->colour, before);
+}
+
 TEST_F(CarModelTest, SetRimRebuildsTheWheelAndRefusesARimThatDoesNotExist) {
     engine::Object* car = instantiate(carTemplatePath(0));
     ASSERT_TRUE(car);
@@ -118,10 +141,9 @@ TEST_F(CarModelTest, EveryCarSettlesWithItsTyresOnTheGroundAndItsBodyAtRideHeigh
     ground.addComponent<engine::Collider>().size = {400.0f, 1.0f, 400.0f};
     for (int i = 0; i < kCarCount; ++i) {
         SCOPED_TRACE(carTemplatePath(i));
-        std::string error;
-        auto source = runtime->assets().loadTemplate(carTemplatePath(i), error);
-        ASSERT_TRUE(source) << error;
-        engine::Object* car = runtime->instantiate(*source, glm::vec3(float(i) * 8.0f, 1.0f, 0.0f), glm::quat(1, 0, 0, 0));
+        auto source = runtime->assets().loadTemplate(carTemplatePath(i));
+        ASSERT_TRUE(source) << source.error();
+        engine::Object* car = runtime->instantiate(**source, glm::vec3(float(i) * 8.0f, 1.0f, 0.0f), glm::quat(1, 0, 0, 0));
         ASSERT_TRUE(car);
         auto* controller = car->getComponent<engine::VehicleController>();
         ASSERT_TRUE(controller && controller->vehicle());

@@ -32,10 +32,9 @@ protected:
         registerAssetTypes(runtime->types());
         render = &runtime->addSystem(std::make_unique<engine::RenderSystem>(*graphics.renderer));
         render->setFrameSize(kWidth, kHeight);
-        std::string error;
-        auto source = runtime->assets().loadTemplate(carTemplatePath(2), error);
-        ASSERT_TRUE(source) << error;
-        car = runtime->instantiate(*source)->getComponent<CarModel>();
+        auto source = runtime->assets().loadTemplate(carTemplatePath(2));
+        ASSERT_TRUE(source) << source.error();
+        car = runtime->instantiate(**source)->getComponent<CarModel>();
         camera = &runtime->createObject("Camera");
         camera->addComponent<engine::Camera>().fieldOfView = 40.0f;
     }

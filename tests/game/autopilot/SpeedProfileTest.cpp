@@ -72,5 +72,17 @@ TEST(SpeedProfile, BendsAheadLowerTheSpeedInTime) {
     }
 }
 
+// What a light's amber is judged by: the slowest the car will go on the stretch it must clear,
+// the bend itself and not the braking towards it.
+TEST(SpeedProfile, TheSlowestBendOfAStretchIsTheBendsOwnSpeed) {
+    const RoutePath route({{0, 0}, {0, 100}, {50, 100}});
+    const SpeedDef def;
+    const float bend = curveSpeed(def, route, 100.0f);
+    EXPECT_FLOAT_EQ(slowestBend(def, route, 0.0f, 80.0f), def.cruiseMps) << "straight all the way";
+    EXPECT_NEAR(slowestBend(def, route, 0.0f, 110.0f), bend, 0.05f) << "the turn at 100 m is on it";
+    EXPECT_LT(slowestBend(def, route, 0.0f, 110.0f), curveSpeed(def, route, 80.0f));
+    EXPECT_FLOAT_EQ(slowestBend(def, route, 120.0f, 140.0f), def.cruiseMps) << "past the turn";
+}
+
 }  // namespace
 }  // namespace game

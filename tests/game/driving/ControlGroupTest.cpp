@@ -43,7 +43,8 @@ TEST_F(DrivingTest, NoStoredMethodMeansTheSteeringWheel) {
     engine::registerPhysicsTypes(runtime->types());
     engine::registerVehicleTypes(runtime->types());
     RegisterDrivingModule(*runtime);
-    ASSERT_TRUE(runtime->loadSceneNow(1)) << runtime->lastSceneError();
+    const auto loaded = runtime->loadSceneNow(1);
+    ASSERT_TRUE(loaded) << loaded.error();
     frame();
     EXPECT_TRUE(active("Controls/SteeringWheel"));
     EXPECT_FALSE(active("Controls/Arrows"));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/driving/ScoreKeeper.h"
 #include "game/driving/VehicleAudio.h"
 #include "game/rules/GameManager.h"
 #include "tests/game/driving/DrivingFixture.h"
@@ -99,6 +100,26 @@ TEST_F(DriftCountingTest, FramesCountWhilePaused) {
     frame(5);
     EXPECT_EQ(referee->driftPoint, 8);
     EXPECT_EQ(audio->tempDrift, 80);
+}
+
+// The points go to the one referee in charge: a second one gives up its object without taking
+// charge, and one that is destroyed takes none from that moment, although its memory lives to
+// the end of the frame.
+TEST_F(DriftCountingTest, PointsGoOnlyToTheRefereeInCharge) {
+    startIn(GameMode::GameType::Drift);
+    drifting(true);
+    runtime->createObject("Second Referee").addComponent<GameManager>();
+    frame(3);
+    EXPECT_EQ(ScoreKeeper::Of(*runtime), referee);
+    EXPECT_EQ(referee->driftPoint, 3);
+    EXPECT_EQ(runtime->automation().state()["driftPoint"], 3);
+
+    runtime->destroy(*referee);
+    EXPECT_EQ(ScoreKeeper::Of(*runtime), nullptr);
+    EXPECT_FALSE(runtime->automation().state().contains("driftPoint"));
+    frame(3);
+    EXPECT_EQ(ScoreKeeper::Of(*runtime), nullptr);
+    EXPECT_EQ(audio->tempDrift, 60) << "the counter on screen goes on without a referee";
 }
 
 class DriftOutsideDriftTest : public DriftCountingTest, public ::testing::WithParamInterface<GameMode::GameType> {};

@@ -11,7 +11,7 @@
 #include "game/driving/GameUIManager.h"
 #include "game/driving/Steering.h"
 #include "game/driving/VehicleStandardInput.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/world/WorldTypes.h"
 #include "tests/game/driving/SharedControls.h"
 #include "tests/game/flow/GameFixture.h"
@@ -52,7 +52,8 @@ protected:
         registerWorldTypes(runtime->types());
         GameMode::gameType = drivingMode;
         beforeSceneLoad();
-        ASSERT_TRUE(runtime->loadSceneNow(1)) << runtime->lastSceneError();
+        const auto loaded = runtime->loadSceneNow(1);
+        ASSERT_TRUE(loaded) << loaded.error();
         frame();
     }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tests/game/driving/DrivingFixture.h"
 
 namespace game::testing {

@@ -6,7 +6,7 @@
 
 #include "game/driving/CarUpgrades.h"
 #include "game/driving/VehicleVisualEffects.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tests/game/driving/DrivingFixture.h"
 
 namespace game::testing {

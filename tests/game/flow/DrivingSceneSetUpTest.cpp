@@ -8,7 +8,7 @@
 #include "game/assets/CarModelData.h"
 #include "game/driving/VehicleCameraController.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tests/game/driving/DrivingFixture.h"
 
 namespace game::testing {
@@ -74,7 +74,8 @@ TEST_F(DrivingSceneSetUpTest, TheOwnedCarIsTheOneOfTheCatalogueIndex) {
     // The record outlives scene loads, as it does coming from the menu; a restart rebuilds.
     engine::Object& record = runtime->createObject("Record");
     record.addComponent<PersistentData>().ownedCarIndex = 7;
-    ASSERT_TRUE(runtime->loadSceneNow(1)) << runtime->lastSceneError();
+    const auto loaded = runtime->loadSceneNow(1);
+    ASSERT_TRUE(loaded) << loaded.error();
     frame();
     ASSERT_TRUE(setUp().car);
     const CarModel* model = carObject().getComponent<CarModel>();

@@ -33,6 +33,7 @@ namespace game::testing {
 class GameTest : public ::testing::Test {
 protected:
     std::filesystem::path dataDirectory;
+    engine::DataDirectory dataFolder;
     engine::Log log;
     std::vector<std::string> warnings;
     std::unique_ptr<engine::SettingsStore> store;
@@ -54,7 +55,8 @@ protected:
         store = engine::SettingsStore::open(engine::settingsFile(dataDirectory), log);
         ASSERT_TRUE(store);
         library = std::make_unique<engine::SaveLibrary>(*store, dataDirectory.string());
-        saved = std::make_unique<SavedRecords>(*library, log);
+        saved = std::make_unique<SavedRecords>(*store, dataDirectory, log);
+        dataFolder.path = dataDirectory;
     }
     void TearDown() override {
         runtime.reset();
@@ -72,7 +74,7 @@ protected:
         runtime = std::make_unique<engine::Runtime>(config, log);
         if (withStore) {
             runtime->provide(store.get());
-            runtime->provide(&dataDirectory);
+            runtime->provide(&dataFolder);
         }
         runtime->addSystem(std::make_unique<engine::Input>());
         ui = &runtime->addSystem(std::make_unique<engine::UiSystem>());
@@ -96,7 +98,8 @@ protected:
     // The menu scene as the application opens it.
     void startMenu(glm::vec2 screenPixels = {1920.0f, 1080.0f}) {
         makeRuntime(screenPixels);
-        ASSERT_TRUE(runtime->loadSceneNow(0)) << runtime->lastSceneError();
+        const auto loaded = runtime->loadSceneNow(0);
+        ASSERT_TRUE(loaded) << loaded.error();
         frame();
     }
     void storeProgress(int unlockedCareer, int unlockedCheckpoint = 1, int coins = 0) {

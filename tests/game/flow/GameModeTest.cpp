@@ -2,9 +2,9 @@
 
 #include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameMode.h"
-#include "game/flow/PersistentData.h"
-#include "game/flow/Constants.h"
+#include "game/shared/GameMode.h"
+#include "game/shared/PersistentData.h"
+#include "game/shared/Constants.h"
 #include "game/garage/Garage.h"
 #include "tests/game/flow/GameFixture.h"
 

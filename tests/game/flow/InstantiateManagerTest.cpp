@@ -10,9 +10,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/InstantiateManager.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {

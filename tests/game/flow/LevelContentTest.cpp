@@ -47,11 +47,10 @@ protected:
         ASSERT_EQ(maps.size(), 3u);
     }
     std::shared_ptr<WorldAsset> worldOf(const std::string& templatePath) {
-        std::string error;
-        auto t = runtime->assets().loadTemplate(templatePath, error);
-        EXPECT_TRUE(t) << error;
+        auto t = runtime->assets().loadTemplate(templatePath);
+        EXPECT_TRUE(t) << t.error();
         if (!t) return nullptr;
-        const std::string worldPath = t->root["components"][0]["world"].get<std::string>();
+        const std::string worldPath = (*t)->root["components"][0]["world"].get<std::string>();
         auto world = runtime->assets().load<WorldAsset>(worldPath);
         EXPECT_TRUE(world) << worldPath;
         return world;
@@ -126,11 +125,10 @@ TEST_F(LevelContentTest, DamagedLevelRecordsAreRefusedWithoutACrash) {
         const std::string name = "assets/damaged" + std::to_string(i) + ".json";
         std::ofstream(dir / name) << damaged[i];
         warnings.clear();
-        std::string error;
         const bool isLevel = damaged[i].find("LevelData") != std::string::npos;
-        auto asset = local.assets().load(name, isLevel ? typeid(LevelData) : typeid(CheckpointData), error);
+        auto asset = local.assets().load(name, isLevel ? typeid(LevelData) : typeid(CheckpointData));
         // The asset still loads (the game goes on with what is readable) and names the bad list.
-        ASSERT_TRUE(asset) << damaged[i] << ": " << error;
+        ASSERT_TRUE(asset) << damaged[i] << ": " << asset.error();
         ASSERT_EQ(warnings.size(), 1u) << damaged[i];
         EXPECT_NE(warnings[0].find(isLevel ? ".levels" : ".cpLevels"), std::string::npos) << warnings[0];
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ScrollList.h"
-#include "game/flow/GameMode.h"
+#include "game/shared/GameMode.h"
 #include "game/flow/LevelListCell.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/PersistentData.h"
 #include "game/garage/Garage.h"
 #include "tests/game/flow/GameFixture.h"
 

@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "engine/core/Object.h"
-#include "game/flow/Constants.h"
-#include "game/flow/PersistentData.h"
+#include "game/shared/Constants.h"
+#include "game/shared/PersistentData.h"
 #include "game/garage/Garage.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/UIManager.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {

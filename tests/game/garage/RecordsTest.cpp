@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <random>
 
-#include "game/flow/Constants.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/DataDirectory.h"
 #include "game/garage/CarDataSlots.h"
 #include "game/garage/GameData.h"
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
+#include "game/shared/Constants.h"
 
 namespace {
 
@@ -45,15 +47,14 @@ TEST(GameData, ReaderTakesPresentMembersAndKeepsDefaultsForTheRest) {
         {"last duplicate wins", R"({"playerCoin":1,"playerCoin":2})", {.playerCoin = 2}},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto data = GameData::fromJson(c.text, error);
-        ASSERT_TRUE(data) << c.name << ": " << error;
+        auto data = GameData::fromJson(c.text);
+        ASSERT_TRUE(data) << c.name << ": " << data.error();
         EXPECT_EQ(*data, c.expected) << c.name;
     }
-    std::string error;
     for (const char* bad : {"", "[]", "5", "\"text\"", "{\"a\":", "null"}) {
-        EXPECT_FALSE(GameData::fromJson(bad, error)) << bad;
-        EXPECT_FALSE(error.empty());
+        auto data = GameData::fromJson(bad);
+        EXPECT_FALSE(data) << bad;
+        EXPECT_FALSE(data.error().empty());
     }
 }
 
@@ -75,9 +76,8 @@ TEST(CarDataSlots, PartialRecordsKeepConstructorDefaults) {
         {"list of the wrong type keeps the default", R"({"colors":{"0":true}})", {}},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto slots = CarDataSlots::fromJson(c.text, error);
-        ASSERT_TRUE(slots) << c.name << ": " << error;
+        auto slots = CarDataSlots::fromJson(c.text);
+        ASSERT_TRUE(slots) << c.name << ": " << slots.error();
         EXPECT_EQ(*slots, c.expected) << c.name;
     }
 }
@@ -120,7 +120,7 @@ protected:
         });
         store = engine::SettingsStore::open(dir / "settings.db", log);
         library = std::make_unique<engine::SaveLibrary>(*store, dir.string());
-        records = std::make_unique<game::SavedRecords>(*library, log);
+        records = std::make_unique<game::SavedRecords>(*store, dir, log);
     }
     ~SavedRecordsTest() override {
         records.reset();
@@ -190,12 +190,12 @@ TEST_F(SavedRecordsTest, UnreadableRecordsGiveTheDefaultAndAWarning) {
     EXPECT_NE(warnings[0].find("Y2Fy3"), std::string::npos);
 
     // A record that decrypts but is not an object: the player record falls back to a fresh one.
-    ASSERT_EQ(library->write(game::Constants::gameDataFile, "[1,2]", game::Constants::encodePassword), "");
+    ASSERT_TRUE(library->write(game::Constants::gameDataFile, "[1,2]", game::Constants::encodePassword));
     EXPECT_EQ(records->readGameData(), GameData{});
     EXPECT_EQ(warnings.size(), 2u);
 
     // Written under another password: the same as damaged.
-    ASSERT_EQ(library->write(game::Constants::gameDataFile, GameData{.playerCoin = 8}.toJson(), "another"), "");
+    ASSERT_TRUE(library->write(game::Constants::gameDataFile, GameData{.playerCoin = 8}.toJson(), "another"));
     EXPECT_EQ(records->readGameData(), GameData{});
     EXPECT_EQ(warnings.size(), 3u);
 }
@@ -223,14 +223,15 @@ TEST(RecordReaders, RandomDamageNeverCrashes) {
             else
                 text.erase(at, 1 + random() % 4);
         }
-        std::string error;
-        if (auto data = GameData::fromJson(text, error)) {
-            ASSERT_TRUE(GameData::fromJson(data->toJson(), error)) << text;
+        if (auto data = GameData::fromJson(text)) {
+            ASSERT_TRUE(GameData::fromJson(data->toJson())) << text;
         } else {
-            ASSERT_FALSE(error.empty());
+            ASSERT_FALSE(data.error().empty());
         }
-        if (auto slots = CarDataSlots::fromJson(text, error)) {
-            ASSERT_EQ(CarDataSlots::fromJson(slots->toJson(), error), slots) << text;
+        if (auto slots = CarDataSlots::fromJson(text)) {
+            auto again = CarDataSlots::fromJson(slots->toJson());
+            ASSERT_TRUE(again) << text;
+            ASSERT_EQ(*again, *slots) << text;
         }
     }
 }
@@ -305,3 +306,43 @@ TEST_F(SavedRecordsTest, MissingRecordGivesTheDefaultWithoutAWarning) {
 }
 
 }  // namespace
+
+namespace game {
+namespace {
+
+// The game opens its records in one place: the runtime's SavedRecords, made once and only when
+// there is a store to keep them in and a data folder to key them by.
+TEST(SavedRecordsService, TheRuntimeHasOneWhenItHasAStoreAndADataFolder) {
+    std::random_device random;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("parkline-records-service-" + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+    engine::Log log;
+    log.setQuiet(true);
+    auto store = engine::SettingsStore::open(dir / "settings.db", log);
+    engine::DataDirectory folder{dir};
+    for (const bool withStore : {false, true}) {
+        for (const bool withFolder : {false, true}) {
+            engine::Runtime runtime(engine::RuntimeConfig{}, log);
+            if (withStore) runtime.provide(store.get());
+            if (withFolder) runtime.provide(&folder);
+            SavedRecords::Provide(runtime);
+            SavedRecords* records = SavedRecords::Of(runtime);
+            EXPECT_EQ(records != nullptr, withStore && withFolder) << withStore << withFolder;
+            if (!records) continue;
+            SavedRecords::Provide(runtime);
+            EXPECT_EQ(SavedRecords::Of(runtime), records) << "a second call makes no second one";
+            EXPECT_EQ(records->dataFolder(), dir);
+            records->writeGameData(GameData{.playerCoin = 41});
+        }
+    }
+    // Keyed by the data folder, as every earlier version of the game stored them.
+    engine::SaveLibrary library(*store, dir.string());
+    EXPECT_EQ(library.identifiers(), std::vector<std::string>{std::string(Constants::gameDataFile)});
+    EXPECT_EQ(SavedRecords(*store, dir, log).readGameData().playerCoin, 41);
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/AppControl.h"
+#include "engine/core/FrameSettings.h"
+#include "engine/io/LinkOpener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shared/LinkFromWeb.h"
 #include "game/garage/Garage.h"
 #include "game/menu/MainMenu.h"
-#include "game/menu/SoundManager.h"
-#include "game/menu/UIManager.h"
+#include "game/shared/SoundManager.h"
+#include "game/shared/UIManager.h"
 #include "tests/game/flow/GameFixture.h"
 
 namespace game::testing {
@@ -81,6 +85,89 @@ TEST_F(MainMenuTest, BackFromTheStoreOpenedFromTheGarageOnlyTakesTheStoreAway) {
     EXPECT_TRUE(saved->hasGameData());
 }
 
+// A second press one frame after the first: the slide still running on a panel must not finish
+// later and undo the press that followed it.
+TEST_F(MainMenuTest, APanelOpenedOrClosedAgainAFrameLaterEndsWhereTheSecondPressSentIt) {
+    startMenu();
+    MainMenu& menu = *MainMenu::instance;
+    menu.Options();
+    seconds(0.6f);
+    menu.Back();  // the options panel slides out and would be deactivated on arrival
+    frame();
+    menu.Options();
+    seconds(1.0f);
+    EXPECT_TRUE(panel("Options").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Options").anchoredPosition.x, 0.0f);
+    EXPECT_FALSE(panel("Main").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Main").anchoredPosition.x, -1000.0f);
+
+    menu.Back();
+    seconds(0.6f);
+    menu.Info();  // the main panel slides out to the left...
+    frame();
+    menu.Back();  // ...and is called straight back
+    seconds(1.0f);
+    EXPECT_TRUE(panel("Main").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Main").anchoredPosition.x, 0.0f);
+    EXPECT_FALSE(panel("Info").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Info").anchoredPosition.x, 1000.0f);
+}
+
+// The camera turns to the garage and back; the store opened from the garage leaves it turned.
+TEST_F(MainMenuTest, TheCameraTurnsIntoTheGarageAndStaysTurnedOverTheStoreOpenedFromIt) {
+    startMenu();
+    auto yaw = [this] {
+        const glm::vec3 forward = object("Main Camera").transform().localRotation * glm::vec3(0.0f, 0.0f, 1.0f);
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    };
+    click("Canvas/Panels/Main/Garage");
+    seconds(0.8f);
+    EXPECT_NEAR(yaw(), -15.0f, 0.01f);
+    MainMenu::instance->GoToStore();
+    seconds(0.6f);
+    EXPECT_FALSE(object("Showroom").activeSelf());
+    click("Canvas/Panels/Store/Back");
+    EXPECT_TRUE(object("Showroom").activeSelf());
+    EXPECT_TRUE(panel("Garage").object().activeSelf());
+    seconds(1.1f);
+    EXPECT_NEAR(yaw(), -15.0f, 0.01f) << "only the store went";
+    click("Canvas/Panels/Garage/Back");
+    seconds(1.1f);
+    EXPECT_NEAR(yaw(), 0.0f, 0.01f);
+}
+
+TEST_F(MainMenuTest, BackFromTheGarageTakesOnlyTheOpenRowsAlong) {
+    startMenu();
+    click("Canvas/Panels/Main/Garage");
+    seconds(0.8f);
+    // The paint row open, the rim row closed.
+    panel("Garage/Rims").object().setActive(false);
+    panel("Garage/Colors").object().setActive(true);
+    panel("Garage/Colors").anchoredPosition.x = 0.0f;
+    panel("Garage/Rims").anchoredPosition.x = 0.0f;
+    click("Canvas/Panels/Garage/Back");
+    seconds(0.6f);
+    EXPECT_FALSE(panel("Garage").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Garage").anchoredPosition.x, 1000.0f);
+    EXPECT_FALSE(panel("Garage/Colors").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Garage/Colors").anchoredPosition.x, 1000.0f);
+    EXPECT_FLOAT_EQ(panel("Garage/Rims").anchoredPosition.x, 0.0f) << "a closed row stays where it is";
+    EXPECT_FLOAT_EQ(panel("Garage/Upgrades").anchoredPosition.x, 1000.0f);
+}
+
+TEST_F(MainMenuTest, TheStoreFromTheMainPanelLeavesToTheRightAndSavesNothing) {
+    startMenu();
+    click("Canvas/Panels/Main/Store");
+    seconds(0.6f);
+    EXPECT_FALSE(object("Showroom").activeSelf());
+    click("Canvas/Panels/Store/Back");
+    seconds(0.6f);
+    EXPECT_FALSE(panel("Store").object().activeSelf());
+    EXPECT_FLOAT_EQ(panel("Store").anchoredPosition.x, 1000.0f);
+    EXPECT_TRUE(panel("Main").object().activeSelf());
+    EXPECT_FALSE(saved->hasGameData());
+}
+
 // Panels rest at 0 and wait at ±1000; in the menu's frame that has to be fully on and fully
 // off screen at both shapes of screen.
 class MenuLayout : public MainMenuTest, public ::testing::WithParamInterface<glm::vec2> {};
@@ -147,16 +234,101 @@ TEST_F(MainMenuTest, ASecondSoundManagerOrMainMenuDestroysItsOwnObject) {
     EXPECT_EQ(MainMenu::instance.get(), firstMenu);
 }
 
-TEST_F(MainMenuTest, EscapeAsksBeforeQuittingUnlessAPurchaseIsBeingConfirmed) {
-    startMenu();
-    auto* input = runtime->service<engine::Input>();
-    input->pressKey("Escape");
+TEST_F(MainMenuTest, EscapeAsksBeforeQuittingAgainAndAgainUnlessAPurchaseIsBeingConfirmed) {
+    struct Case {
+        const char* name;
+        bool quitOpen, confirming;
+        bool quitShownAfter, sounds;
+    };
+    const Case cases[] = {
+        {"nothing open", false, false, true, true},
+        {"the question already open", true, false, true, true},
+        {"a purchase being confirmed", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        startMenu();
+        auto* input = runtime->service<engine::Input>();
+        engine::AudioSource& sound = *object("Managers").getComponent<engine::AudioSource>();
+        object("Canvas/QuitPopUp").setActive(c.quitOpen);
+        object("Canvas/BuyPopUp").setActive(c.confirming);
+        frame();
+        sound.setClip("");
+        input->pressKey("Escape");
+        frame();
+        input->releaseKey("Escape");
+        frame();
+        EXPECT_EQ(object("Canvas/QuitPopUp").activeSelf(), c.quitShownAfter);
+        EXPECT_EQ(sound.clipName(), c.sounds ? "button_click" : "");
+    }
+    click("Canvas/BuyPopUp/Box/No");  // unbound until the garage asks a question
+    object("Canvas/BuyPopUp").setActive(false);
+    object("Canvas/QuitPopUp").setActive(true);
     frame();
-    input->releaseKey("Escape");
-    frame();
-    EXPECT_TRUE(object("Canvas/QuitPopUp").activeSelf());
     click("Canvas/QuitPopUp/Box/No");
     EXPECT_FALSE(object("Canvas/QuitPopUp").activeSelf());
+}
+
+TEST_F(MainMenuTest, TheMenuSwitchesVsyncOffAndItsDialogButtonsSoundButThePurchaseMessage) {
+    makeRuntime();
+    engine::FrameSettings frames;
+    engine::AppControl control;
+    runtime->provide(&frames);
+    runtime->provide(&control);
+    ASSERT_TRUE(runtime->loadSceneNow(0));
+    frame();
+    EXPECT_EQ(frames.vSyncCount, 0);
+    engine::AudioSource& sound = *object("Managers").getComponent<engine::AudioSource>();
+    struct Case {
+        const char* popUp;
+        const char* button;
+        bool sounds;
+    };
+    for (const Case& c : {Case{"PurchasedPopUp", "Ok", false}, Case{"QuitPopUp", "No", true}}) {
+        SCOPED_TRACE(c.popUp);
+        object(std::string("Canvas/") + c.popUp).setActive(true);
+        frame();
+        sound.setClip("");
+        click(std::string("Canvas/") + c.popUp + "/Box/" + c.button);
+        EXPECT_FALSE(object(std::string("Canvas/") + c.popUp).activeSelf());
+        EXPECT_EQ(sound.clipName(), c.sounds ? "button_click" : "");
+    }
+    EXPECT_FALSE(control.quitRequested());
+    object("Canvas/QuitPopUp").setActive(true);
+    frame();
+    sound.setClip("");
+    click("Canvas/QuitPopUp/Box/Yes");
+    EXPECT_TRUE(control.quitRequested());
+    EXPECT_EQ(sound.clipName(), "button_click");
+}
+
+// The link buttons hand the link set's addresses to the platform; an address that is not a
+// web page never reaches it.
+TEST_F(MainMenuTest, LinkButtonsOpenTheLinkSetsPagesAndRefuseAnythingElse) {
+    startMenu();
+    std::vector<std::string> opened;
+    engine::LinkOpener links(log, [&](const std::string& address) {
+        opened.push_back(address);
+        return std::string();
+    });
+    runtime->provide(&links);
+    LinkFromWeb::BeginRun();
+    LinkFromWeb::privacyPolicy = "file:///etc/passwd";
+    click("Canvas/Panels/Main/Info");
+    seconds(0.6f);
+    for (const char* button : {"Facebook", "Youtube", "Instagram", "PrivacyPolicy"}) click(std::string("Canvas/Panels/Info/About/") + button);
+    click("Canvas/Panels/Info/Back");
+    seconds(0.6f);
+    click("Canvas/Panels/Main/Gifts");
+    seconds(0.6f);
+    click("Canvas/Panels/Gifts/Youtube");
+    EXPECT_EQ(opened, (std::vector<std::string>{LinkFromWeb::kDefaultFacebook, LinkFromWeb::kDefaultYoutube,
+                                                LinkFromWeb::kDefaultInstagram, LinkFromWeb::kDefaultYoutube}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "link: refused \"file:///etc/passwd\": not an http or https address");
+    LinkFromWeb::BeginRun();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/flow/GameFixture.h"
 #include "tests/game/flow/TouchLayout.h"
 
@@ -24,6 +25,14 @@ protected:
         object("Canvas/" + name).setActive(true);
         frame();
     }
+    // A garage row or a store page that code slides in later, shown where it rests.
+    void swap(const std::string& hidden, const std::string& shown) {
+        object(hidden).setActive(false);
+        engine::Object& row = object(shown);
+        row.setActive(true);
+        row.getComponent<engine::RectTransform>()->anchoredPosition.x = 0.0f;
+        frame();
+    }
 };
 
 // Each screen of the menu, as the player reaches it, at every screen shape: its buttons (the
@@ -42,12 +51,35 @@ TEST_F(MenuLayoutTest, EveryMenuScreenKeepsItsButtonsOnScreenLargeAndApart) {
         {"modes", [this] { openFromMain("Play"); }, "Canvas"},
         {"level list", [this] { openCareerList(); seconds(1.2f); }, "Canvas"},
         {"garage", [this] { openFromMain("Garage"); }, "Canvas"},
+        {"garage paint", [this] {
+             openFromMain("Garage");
+             swap("Canvas/Panels/Garage/Rims", "Canvas/Panels/Garage/Colors");
+             object("Canvas/Panels/Garage/BuyColor").setActive(true);
+         }, "Canvas"},
+        {"garage upgrades", [this] {
+             openFromMain("Garage");
+             swap("Canvas/Panels/Garage/Rims", "Canvas/Panels/Garage/Upgrades");
+         }, "Canvas"},
+        {"garage, a car not owned", [this] {
+             openFromMain("Garage");
+             object("Canvas/Panels/Garage/TopButtons").setActive(false);
+             object("Canvas/Panels/Garage/Rims").setActive(false);
+             object("Canvas/Panels/Garage/BuyCar").setActive(true);
+             frame();
+         }, "Canvas"},
         {"store", [this] { openFromMain("Store"); }, "Canvas"},
+        {"store packs", [this] {
+             openFromMain("Store");
+             swap("Canvas/Panels/Store/CoinsPage", "Canvas/Panels/Store/PacksPage");
+         }, "Canvas"},
         {"options", [this] { openFromMain("Options"); }, "Canvas"},
         {"gifts", [this] { openFromMain("Gifts"); }, "Canvas"},
         {"info", [this] { openFromMain("Info"); }, "Canvas"},
         {"quit question", [this] { showPopUp("QuitPopUp"); }, "Canvas/QuitPopUp"},
         {"purchase message", [this] { showPopUp("PurchasedPopUp"); }, "Canvas/PurchasedPopUp"},
+        {"purchase question", [this] { showPopUp("BuyPopUp"); }, "Canvas/BuyPopUp"},
+        {"store offer", [this] { showPopUp("GoToStorePopUp"); }, "Canvas/GoToStorePopUp"},
+        {"cross promotion", [this] { showPopUp("CrossPromotion"); }, "Canvas/CrossPromotion"},
     };
     for (const Screen& screen : kScreens) {
         for (const Step& step : steps) {

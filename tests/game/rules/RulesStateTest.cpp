@@ -10,7 +10,7 @@ using Json = nlohmann::ordered_json;
 
 class RulesStateTest : public RulesTest {
 protected:
-    Json state() { return runtime->state().snapshot(); }
+    Json state() { return runtime->automation().state(); }
 };
 
 TEST_F(RulesStateTest, ACheckpointRunShowsItsScoreAndCountdownUntilItEnds) {

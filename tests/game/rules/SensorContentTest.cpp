@@ -16,10 +16,9 @@ using GameType = GameMode::GameType;
 class SensorContentTest : public RulesTest {
 protected:
     engine::Object* place(const std::string& path, glm::vec3 position) {
-        std::string error;
-        auto source = runtime->assets().loadTemplate(path, error);
-        EXPECT_TRUE(source) << error;
-        return source ? runtime->instantiate(*source, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) : nullptr;
+        auto source = runtime->assets().loadTemplate(path);
+        EXPECT_TRUE(source) << source.error();
+        return source ? runtime->instantiate(**source, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) : nullptr;
     }
 };
 

@@ -53,9 +53,8 @@ TEST(SceneTextKeys, EveryLabelInTheContentHasATextInEveryLanguage) {
         if (!fs::exists(content / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(content / folder)) {
             if (entry.path().extension() != ".json") continue;
-            std::string error;
-            auto document = engine::readJsonFile(entry.path(), error);
-            ASSERT_TRUE(document) << error;
+            auto document = engine::readJsonFile(entry.path());
+            ASSERT_TRUE(document) << document.error();
             collectKeys(*document, fs::relative(entry.path(), content).string(), keys);
         }
     }

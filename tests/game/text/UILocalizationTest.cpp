@@ -197,7 +197,8 @@ TEST_F(UILocalizationTest, LabelsLoadFromSceneData) {
         {"name": "Title", "components": [{"type": "Text"}, {"type": "UILocalization", "Key": "crashed"}]},
         {"name": "Pair", "components": [{"type": "Text"},
             {"type": "UILocalizationKeys", "Key": "{0} / {1}", "Keys": ["crashed", "timeIsUp"]}]}]})";
-    ASSERT_TRUE(runtime->loadSceneFile(content / "scenes" / "menu.json", 0)) << runtime->lastSceneError();
+    const auto loaded = runtime->loadSceneFile(content / "scenes" / "menu.json", 0);
+    ASSERT_TRUE(loaded) << loaded.error();
     frame();
     EXPECT_EQ(runtime->findByPath("Title")->getComponent<FakeUiText>()->text, "You crashed!");
     EXPECT_EQ(runtime->findByPath("Pair")->getComponent<FakeUiText>()->text, "You crashed! / Time is up!");

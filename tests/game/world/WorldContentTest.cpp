@@ -129,6 +129,40 @@ TEST(FreeWorld, HasTheFiveStartsOnLanesDrivingTheirWay) {
     }
 }
 
+// Holding the throttle from a free start runs to the end of the street it faces: a chevron
+// board stands there facing the start, beyond the road's end, and each points a way the road
+// really goes on.
+TEST(FreeWorld, EachStartFacesAChevronBoardWhereItsStreetEndsPointingTheWayOn) {
+    WorldRuntime fixture;
+    auto world = fixture.load("worlds/free/world.json");
+    ASSERT_TRUE(world);
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE("start " + std::to_string(r));
+        const game::SpawnPoint* s = world->spawn("free" + std::to_string(r));
+        ASSERT_TRUE(s);
+        const glm::vec3 travel{std::sin(glm::radians(s->headingDegrees)), 0.0f, std::cos(glm::radians(s->headingDegrees))};
+        const glm::vec3 left{-travel.z, 0.0f, travel.x};
+        float roadEnds = 0.0f;
+        while (roadEnds < 1000.0f && game::isOnRoad(*world, s->positionM + travel * roadEnds)) roadEnds += 0.5f;
+        int boards = 0;
+        for (const game::Prop& p : world->props) {
+            if (p.kind != game::PropKind::TurnLeft && p.kind != game::PropKind::TurnRight) continue;
+            const glm::vec3 offset = p.positionM - s->positionM;
+            const float ahead = glm::dot(offset, travel);
+            if (ahead < 0.0f || std::fabs(glm::dot(offset, left)) > 6.0f) continue;
+            ++boards;
+            EXPECT_GT(ahead, roadEnds) << "the board stands in the road";
+            EXPECT_LT(ahead, roadEnds + 4.0f) << "the board stands well past the road's end";
+            EXPECT_LT(headingGap(p.headingDegrees, s->headingDegrees + 180.0f), 1.0f) << "the board does not face the start";
+            // From the middle of the street it ends on, a car length along the way it points.
+            const glm::vec3 crossing = s->positionM + travel * (roadEnds - 4.0f);
+            const glm::vec3 way = p.kind == game::PropKind::TurnLeft ? left : -left;
+            EXPECT_TRUE(game::isOnRoad(*world, crossing + way * 12.0f)) << "it points where there is no road";
+        }
+        EXPECT_GE(boards, 1);
+    }
+}
+
 class TrafficWorld : public EveryWorld {};
 
 TEST_P(TrafficWorld, EveryLaneLeadsOnFromWhereItEnds) {

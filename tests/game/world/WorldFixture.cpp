@@ -38,8 +38,7 @@ engine::Object& WorldRuntime::build(std::shared_ptr<game::WorldAsset> world) {
 }
 
 nlohmann::json readLanes(const game::WorldAsset& world) {
-    std::string error;
-    auto document = engine::readJsonFile(std::filesystem::path(PARKLINE_CONTENT_DIR) / world.lanes, error);
+    auto document = engine::readJsonFile(std::filesystem::path(PARKLINE_CONTENT_DIR) / world.lanes);
     return document ? *document : nlohmann::json();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,37 @@ TEST(ContentFiles, TheListHoldsEveryDataFileButTheScenesOfTheBuildList) {
     EXPECT_TRUE(problems.empty()) << lines(problems);
     EXPECT_EQ(files.scenes, (std::vector<std::string>{"scenes/menu.json"}));
     EXPECT_EQ(files.others, (std::vector<std::string>{"a.json", "b/deep/x.json", "scenes/spare.json"}));
+}
+
+// A panel template whose buttons call the scene's own manager is sound where the scene places
+// it; alone, the manager would be missing. A template nobody places is still built alone.
+TEST(ContentFiles, TemplatesAScenePlacesAreCheckedInThatScene) {
+    testing::ContentFolder folder;
+    addGoodMedia(folder);
+    const std::string calling = R"({"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "onClick": [{"target": "Sounds", "call": "AudioSource.Play"}]}]})";
+    folder.write("templates/Panel.json", calling);
+    folder.write("templates/Outer.json", R"({"name": "Outer", "children": [{"template": "templates/Inner.json"}]})");
+    folder.write("templates/Inner.json", R"({"name": "Inner", "components": [{"type": "Button", "targetGraphic": "Elsewhere"}]})");
+    folder.write("templates/Spare.json", calling);
+    folder.write("scenes/build.json", R"(["scenes/menu.json"])");
+    folder.write("scenes/menu.json", R"({"objects": [
+        {"name": "Sounds", "components": [{"type": "AudioSource", "clip": "button_click"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"template": "templates/Panel.json"}, {"template": "templates/Outer.json"}]}]})");
+    Problems listing;
+    const ContentFiles files = listContentFiles(folder.path(), listing);
+    EXPECT_EQ(files.placedTemplates, (std::set<std::string>{"templates/Inner.json", "templates/Outer.json", "templates/Panel.json"}));
+    GameHarness harness(folder.path());
+    const std::string alone = lines(checkContentFiles(harness, files.others, files.placedTemplates));
+    EXPECT_EQ(alone.find("templates/Panel.json"), std::string::npos) << alone;
+    EXPECT_NE(alone.find("templates/Spare.json: Panel: Button.onClick: the binding AudioSource.Play has no target"),
+              std::string::npos) << alone;
+    LevelCounts counts;
+    const std::string inScene = lines(checkScenes(harness, files.scenes, {}, counts));
+    EXPECT_EQ(inScene.find("AudioSource.Play"), std::string::npos) << inScene;
+    EXPECT_NE(inScene.find("no object \"Elsewhere\""), std::string::npos) << "a placed template's faults show in the scene\n"
+                                                                          << inScene;
 }
 
 TEST(Scenes, ABrokenSceneIsNamedAndAMissingOneDoesNotLoad) {

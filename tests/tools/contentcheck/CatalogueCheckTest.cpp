@@ -25,9 +25,8 @@ TEST(CheckDistinct, EveryLaterTwinIsNamedWithTheFirst) {
 
 // Edits one JSON data file of the folder in place (comments are lost, which the loader allows).
 void edit(const testing::ContentFolder& folder, const std::string& file, const std::function<void(nlohmann::json&)>& change) {
-    std::string error;
-    auto document = engine::readJsonFile(folder.path() / file, error);
-    ASSERT_TRUE(document) << error;
+    auto document = engine::readJsonFile(folder.path() / file);
+    ASSERT_TRUE(document) << document.error();
     change(*document);
     folder.write(file, document->dump(1));
 }

@@ -23,9 +23,8 @@ TEST(WholeContent, LevelFaultsAreFoundThroughTheDrivingScene) {
     // A parked car: a 1.8 x 4.4 m solid box.
     folder.write("assets/LevelCars/TestCar.json", R"({"name": "Parked", "tag": "Engel", "components": [
         {"type": "Collider", "size": [1.8, 1.5, 4.4], "center": [0, 0.75, 0]}]})");
-    std::string error;
-    auto levels = engine::readJsonFile(folder.path() / "assets/LevelData.json", error);
-    ASSERT_TRUE(levels) << error;
+    auto levels = engine::readJsonFile(folder.path() / "assets/LevelData.json");
+    ASSERT_TRUE(levels) << levels.error();
     nlohmann::json level = (*levels)["levels"][0];  // career 1, on downtown
     const float startX = level["carPosition"]["position"][0].get<float>() + 40.0f;
     level["carPosition"]["position"][0] = startX;  // 40 m into the blocks beside the street

@@ -59,10 +59,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "routeshot: no offscreen GL context\n");
         return 1;
     }
-    std::string error;
-    const auto data = engine::readJsonFile(std::filesystem::path(PARKLINE_CONTENT_DIR) / "assets/LevelData.json", error);
+    const auto data = engine::readJsonFile(std::filesystem::path(PARKLINE_CONTENT_DIR) / "assets/LevelData.json");
     if (!data) {
-        std::fprintf(stderr, "routeshot: %s\n", error.c_str());
+        std::fprintf(stderr, "routeshot: %s\n", data.error().c_str());
         return 1;
     }
     bool ok = true;
@@ -81,11 +80,10 @@ int main(int argc, char** argv) {
         runtime.beginBatch();
         engine::SceneBuilder builder(runtime, "routeshot");
         auto place = [&](const std::string& path, glm::vec3 at, float heading) {
-            std::string e;
-            auto t = runtime.assets().loadTemplate(path, e);
+            auto t = runtime.assets().loadTemplate(path);
             if (!t) return;
             const glm::quat turn = engine::Transform::fromEulerDegrees({0.0f, heading, 0.0f});
-            runtime.instantiate(*t, at, turn);
+            runtime.instantiate(**t, at, turn);
         };
         place(std::string("worlds/") + kWorlds[(n - 1) % 3] + "/template.json", glm::vec3(0.0f), 0.0f);
         place(level["levelPrefab"].get<std::string>(), glm::vec3(0.0f), 0.0f);

@@ -13,14 +13,13 @@
 namespace {
 
 void readAsRecords(std::string_view text) {
-    std::string error;
-    if (auto data = game::GameData::fromJson(text, error)) {
+    if (auto data = game::GameData::fromJson(text)) {
         std::string again = data->toJson();
-        if (!game::GameData::fromJson(again, error)) __builtin_trap();
+        if (!game::GameData::fromJson(again)) __builtin_trap();
     }
-    if (auto slots = game::CarDataSlots::fromJson(text, error)) {
+    if (auto slots = game::CarDataSlots::fromJson(text)) {
         std::string again = slots->toJson();
-        if (!game::CarDataSlots::fromJson(again, error)) __builtin_trap();
+        if (!game::CarDataSlots::fromJson(again)) __builtin_trap();
     }
 }
 
@@ -29,7 +28,7 @@ void readAsRecords(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(bytes), size);
     readAsRecords(input);
-    engine::DecodedRecord decoded = engine::decodeRecord(input, "qmz4827");
-    if (decoded.json) readAsRecords(*decoded.json);
+    engine::Result<std::string> decoded = engine::decodeRecord(input, "qmz4827");
+    if (decoded) readAsRecords(*decoded);
     return 0;
 }
