@@ -3,7 +3,10 @@
 #include "game/assets/CarModel.h"
 #include "game/assets/CarModelData.h"
 #include "game/assets/CarPaints.h"
+#include "game/assets/MenuTyre.h"
 #include "game/assets/RimModelData.h"
+#include "game/assets/VehicleTyre.h"
+#include "game/assets/VehicleTyreData.h"
 #include "game/assets/WheelModel.h"
 
 namespace game {
@@ -14,6 +17,9 @@ void registerAssetTypes(engine::TypeRegistry& types) {
     CarPaints::Register(types);
     CarModel::Register(types);
     WheelModel::Register(types);
+    VehicleTyreData::Register(types);
+    VehicleTyre::Register(types);
+    MenuTyre::Register(types);
 }
 
 }  // namespace game

@@ -148,18 +148,40 @@ void CarModel::build() {
     built_ = true;
 }
 
-void CarModel::fitWheels(const CarShape& shape) {
+void CarModel::fitWheels(const CarShape&) {
     for (std::size_t i = 0; i < kWheelSockets.size(); ++i) {
         engine::Object* socket = wheelSocket(int(i));
         for (WheelModel* wheel : socket->getComponentsInChildren<WheelModel>(true)) {
-            wheel->radiusM = shape.wheelRadiusM;
-            wheel->widthM = shape.wheelWidthM;
             wheel->wheelRotation = (i % 2 == 0) ? WheelModel::WheelRotation::Left : WheelModel::WheelRotation::Right;
-            wheel->wheelIndex = int(i);
             // A wheel that already built (it woke first) is rebuilt at the car's size.
-            if (wheel->built()) wheel->Rebuild();
+            FitWheel(*wheel, int(i));
         }
     }
+}
+
+int CarModel::socketOf(const engine::Object& socket) const {
+    for (int i = 0; i < int(kWheelSockets.size()); ++i) {
+        if (wheelSocket(i) == &socket) return i;
+    }
+    return -1;
+}
+
+void CarModel::FitWheel(WheelModel& wheel, int socket) const {
+    wheel.wheelIndex = socket;
+    const float radius = data_ ? data_->safeShape().wheelRadiusM : wheel.radiusM;
+    const float width = data_ ? data_->safeShape().wheelWidthM : wheel.widthM;
+    wheel.radiusM = radius;
+    wheel.widthM = width;
+    if (wheel.built()) wheel.Rebuild();
+}
+
+void CarModel::SizeWheel(WheelModel& wheel) const {
+    if (!data_) return;
+    const CarShape& shape = data_->safeShape();
+    if (wheel.radiusM == shape.wheelRadiusM && wheel.widthM == shape.wheelWidthM) return;
+    wheel.radiusM = shape.wheelRadiusM;
+    wheel.widthM = shape.wheelWidthM;
+    if (wheel.built()) wheel.Rebuild();
 }
 
 void CarModel::tuneVehicle(const CarShape& shape) {

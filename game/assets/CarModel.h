@@ -18,6 +18,7 @@ class TypeRegistry;
 namespace game {
 
 class CarModelData;
+class WheelModel;
 
 // Builds a car from its parameter asset when it awakes: one child with a MeshRenderer per
 // material, the interior with its steering wheel, the camera points and the four wheel sockets,
@@ -62,6 +63,13 @@ public:
     engine::Object* interiorCameraPoint() const { return part(kInteriorCameraPoint); }
     engine::Object* bonnetCameraPoint() const { return part(kBonnetCameraPoint); }
     engine::Object* wheelSocket(int wheel) const;
+    // The socket index (0 front left .. 3 rear right) of `socket`; -1 when it is none of them.
+    int socketOf(const engine::Object& socket) const;
+    // A wheel fitted after the car was built (a rim chosen in the garage): sized to this car's
+    // wheels, and following the vehicle's wheel at `socket`. Rebuilt when it had been built.
+    void FitWheel(WheelModel& wheel, int socket) const;
+    // Only the size; rebuilt when the size changes. For a wheel that follows nothing.
+    void SizeWheel(WheelModel& wheel) const;
     // Where the car's parts are, in the frame of the car object (centre of mass at the origin).
     const CarLayout& layout() const { return layout_; }
     bool built() const { return built_; }

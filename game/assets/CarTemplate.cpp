@@ -61,16 +61,13 @@ nlohmann::ordered_json carTemplate(int carIndex, const CarShape& shape) {
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
     const char* sockets[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
-        nlohmann::ordered_json wheel = {{"type", "WheelModel"},
-                                        {"rimIndex", 0},
-                                        {"wheelRotation", i % 2 == 0 ? 0 : 1},
-                                        {"radiusM", round3(shape.wheelRadiusM)},
-                                        {"widthM", round3(shape.wheelWidthM)},
-                                        {"wheelIndex", i}};
+        // The wheel itself is fitted when the car is made: the rim chosen in the garage.
+        nlohmann::ordered_json tyre = {{"type", "VehicleTyre"},
+                                       {"wheelRotation", i % 2 == 0 ? 0 : 1},
+                                       {"vehicleTyre", kVehicleTyreDataPath}};
         children.push_back({{"name", sockets[i]},
                             {"position", vec(ground.wheelCentresM[std::size_t(i)] + lift)},
-                            {"children", nlohmann::ordered_json::array(
-                                             {{{"name", "Wheel"}, {"components", nlohmann::ordered_json::array({wheel})}}})}});
+                            {"components", nlohmann::ordered_json::array({tyre})}});
     }
     children.push_back({{"name", "InteriorCameraPoint"}, {"position", vec(ground.interiorCameraM + lift)}});
     children.push_back({{"name", "BonnetCameraPoint"}, {"position", vec(ground.bonnetCameraM + lift)}});

@@ -22,7 +22,7 @@ struct CarDriveSettings {
 CarDriveSettings driveSettings(const CarShape& shape);
 
 // The template of car `carIndex` (content/templates/cars/CarNN.json): the root tagged "Player"
-// with its CarModel and VehicleController, a wheel under each socket and the two camera
+// with its CarModel and VehicleController, a VehicleTyre on each wheel socket and the two camera
 // points, at the places the CarModel will put them.
 nlohmann::ordered_json carTemplate(int carIndex, const CarShape& shape);
 
@@ -30,5 +30,7 @@ nlohmann::ordered_json carTemplate(int carIndex, const CarShape& shape);
 std::string carModelPath(int carIndex);
 std::string carTemplatePath(int carIndex);
 inline constexpr int kCarCount = 17;
+// The wheel models every car's wheels are fitted from.
+inline constexpr const char* kVehicleTyreDataPath = "assets/VehicleTyreData.json";
 
 }  // namespace game

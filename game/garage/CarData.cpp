@@ -1,6 +1,7 @@
 #include "game/garage/CarData.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/assets/CarModelData.h"
 
 namespace game {
 
@@ -37,16 +38,22 @@ FieldError FieldCodec<game::CarFeature>::read(const Json& j, game::CarFeature& o
         return std::nullopt;
     };
     for (FieldError e : {member("name", feature.name), member("carPrice", feature.carPrice),
-                         member("carMaterial", feature.carMaterial), member("engine", feature.engine),
+                         member("carMaterial", feature.carMaterialModel), member("engine", feature.engine),
                          member("brake", feature.brake), member("handling", feature.handling)}) {
         if (e) return e;
+    }
+    if (!feature.carMaterialModel.empty()) {
+        std::shared_ptr<game::CarModelData> model;
+        if (auto e = FieldCodec<std::shared_ptr<game::CarModelData>>::read(feature.carMaterialModel, model, ctx))
+            return "carMaterial: " + *e;
+        if (model) feature.carMaterial = model->bodyMaterial;
     }
     out = std::move(feature);
     return std::nullopt;
 }
 
 Json FieldCodec<game::CarFeature>::write(const game::CarFeature& f) {
-    return Json{{"name", f.name},     {"carPrice", f.carPrice}, {"carMaterial", f.carMaterial},
+    return Json{{"name", f.name},     {"carPrice", f.carPrice}, {"carMaterial", f.carMaterialModel},
                 {"engine", f.engine}, {"brake", f.brake},       {"handling", f.handling}};
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/render/Material.h"
 #include "game/garage/CarDataSlots.h"
 
 namespace engine {
@@ -14,12 +15,15 @@ class TypeRegistry;
 
 namespace game {
 
-// What the showroom shows of one car. Purchases raise engine, brake and handling in memory only;
-// the next start reads the authored values again.
+// What the showroom shows of one car. The feature values are the authored ones; an upgrade
+// raises what the bars show (Garage::FeatureValue), never the catalogue itself.
 struct CarFeature {
     std::string name;
     std::int32_t carPrice = 0;
-    std::string carMaterial;  // the car's paint material, shared with the driving-scene car
+    // The car's paint: the body material of its model, so painting it in the garage paints the
+    // car in the driving scene too. Written in the file as the model's path ("cars/Car00.json").
+    std::shared_ptr<engine::Material> carMaterial;
+    std::string carMaterialModel;
     float engine = 0.0f;
     float brake = 0.0f;
     float handling = 0.0f;

@@ -1,10 +1,15 @@
 #include "game/garage/Garage.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/assets/VehicleTyreData.h"
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
+#include "game/garage/ShowroomCamera.h"
 #include "game/shared/PersistentData.h"
 #include "game/shared/UIManager.h"
 
@@ -13,13 +18,34 @@ namespace game {
 void Garage::Register(engine::TypeRegistry& types) {
     types.component<Garage>("Garage")
         .field("carData", &Garage::carData)
-        .field("carIndex", &Garage::carIndex)
         .field("ownedCarIndex", &Garage::ownedCarIndex)
         .field("playerCoin", &Garage::playerCoin)
         .field("unlockedCareerLevel", &Garage::unlockedCareerLevel)
         .field("unlockedCheckpointLevel", &Garage::unlockedCheckpointLevel)
         .field("removedAds", &Garage::removedAds)
         .field("is3x", &Garage::is3x)
+        .field("cars", &Garage::cars)
+        .field("carContainer", &Garage::carContainer)
+        .field("tyreData", &Garage::tyreData)
+        .field("wheelsFront", &Garage::wheelsFront)
+        .field("wheelsRear", &Garage::wheelsRear)
+        .field("carOrderIndex", &Garage::carOrderIndex)
+        .field("carIndex", &Garage::carIndex)
+        .field("currentCar", &Garage::currentCar)
+        .field("frontWheelTransform", &Garage::frontWheelTransform)
+        .field("rearWheelTransform", &Garage::rearWheelTransform)
+        .field("rimIndex", &Garage::rimIndex)
+        .field("colorIndex", &Garage::colorIndex)
+        .field("currentRimIndex", &Garage::currentRimIndex)
+        .field("currentColorIndex", &Garage::currentColorIndex)
+        .field("upgradeTypeIndex", &Garage::upgradeTypeIndex)
+        .field("rimSoundAtStart", &Garage::rimSoundAtStart)
+        .field("colorSoundAtStart", &Garage::colorSoundAtStart)
+        .field("rimPriceText", &Garage::rimPriceText)
+        .field("colorPriceText", &Garage::colorPriceText)
+        .field("carValueTexts", &Garage::carValueTexts)
+        .field("upgradePriceTexts", &Garage::upgradePriceTexts)
+        .field("showroomCamera", &Garage::showroomCamera)
         .property<int>("PlayerCoin", [](const Garage& g) { return g.PlayerCoin(); },
                        [](Garage& g, const int& coins) { g.PlayerCoin(coins); })
         .operation("Load", &Garage::Load)
@@ -27,13 +53,37 @@ void Garage::Register(engine::TypeRegistry& types) {
         .operation("SaveGameData", &Garage::SaveGameData)
         .operation("SaveCarData", &Garage::SaveCarData)
         .operation("SetPersistentData", &Garage::SetPersistentData)
-        .operation("ShowPlayerCoin", &Garage::ShowPlayerCoin);
+        .operation("ShowPlayerCoin", &Garage::ShowPlayerCoin)
+        .operation("NextCar", &Garage::NextCar)
+        .operation("PreviousCar", &Garage::PreviousCar)
+        .operation("Rim", &Garage::Rim)
+        .operation("Colors", &Garage::Colors)
+        .operation("Upgrade", &Garage::Upgrade)
+        .operation("SelectRim", &Garage::SelectRim)
+        .operation("SelectColor", &Garage::SelectColor)
+        .operation("UpdateCurrentCarAtMenu", &Garage::UpdateCurrentCarAtMenu)
+        .operation("UpdateCurrentCarValues", &Garage::UpdateCurrentCarValues)
+        .operation("ShowCurrentCarValues", &Garage::ShowCurrentCarValues)
+        .operation("BuyRim", &Garage::BuyRim)
+        .operation("BuyColor", &Garage::BuyColor)
+        .operation("BuyCar", &Garage::BuyCar)
+        .operation("UpgradeEngine", &Garage::UpgradeEngine)
+        .operation("UpgradeBraking", &Garage::UpgradeBraking)
+        .operation("UpradeHandling", &Garage::UpradeHandling)
+        .operation("BuyObject", &Garage::BuyObject)
+        .operation("GoToStorePopUp", &Garage::GoToStorePopUp)
+        .operation("PurchaseAllCars", &Garage::PurchaseAllCars)
+        .operation("PurchaseStarter", &Garage::PurchaseStarter);
 }
 
 void Garage::awake() {
     // Each menu load builds a new garage; the previous one went with its scene.
     if (!instance) instance = this;
     Load();
+}
+
+void Garage::onDestroy() {
+    if (instance.get() == this) instance.reset();
 }
 
 std::string Garage::FormatCoins(int coins) {
@@ -52,8 +102,9 @@ void Garage::ShowPlayerCoin() {
     if (engine::Text* label = ui->playerCoinText.get()) label->text = FormatCoins(playerCoin);
 }
 
-void Garage::PlayerCoin(int value) {
-    playerCoin = value;
+void Garage::PlayerCoin(std::int64_t value) {
+    // A grant on a full purse, or a damaged price, must not wrap the balance round.
+    playerCoin = static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
     ShowPlayerCoin();
     SaveGameData();
 }
@@ -103,21 +154,37 @@ void Garage::SaveGameData() {
     if (SavedRecords* saved = records()) saved->writeGameData(gameData);
 }
 
-void Garage::SaveCarData() {
+void Garage::SaveCarData() { saveCar(carIndex); }
+
+void Garage::saveCar(int car) {
     SavedRecords* saved = records();
-    if (!saved || !carData || carIndex < 0 || std::size_t(carIndex) >= carData->carDataSlots.size()) return;
-    saved->writeCarData(carIndex, carData->carDataSlots[std::size_t(carIndex)]);
+    const CarDataSlots* record = slot(car);
+    if (!saved || !record) return;
+    saved->writeCarData(car, *record);
 }
 
 void Garage::SetPersistentData() {
     PersistentData* data = PersistentData::instance.get();
     if (!data) return;
-    CarDataSlots slot;
-    if (carData && ownedCarIndex >= 0 && std::size_t(ownedCarIndex) < carData->carDataSlots.size())
-        slot = carData->carDataSlots[std::size_t(ownedCarIndex)];
-    data->SetDatas(playerCoin, ownedCarIndex, slot.rimIndex, slot.colorIndex, unlockedCareerLevel,
-                   unlockedCheckpointLevel, slot.isEngineUpgraded, slot.isBrakeUpgraded, slot.isHandlingUpgraded,
+    CarDataSlots record;
+    const CarDataSlots* owned = slot(ownedCarIndex);
+    if (owned) record = *owned;
+    // A car index past the catalogue would leave the driving scene without a car.
+    data->SetDatas(playerCoin, owned ? ownedCarIndex : 0, record.rimIndex, record.colorIndex, unlockedCareerLevel,
+                   unlockedCheckpointLevel, record.isEngineUpgraded, record.isBrakeUpgraded, record.isHandlingUpgraded,
                    removedAds, is3x);
+}
+
+CarDataSlots* Garage::slot(int car) {
+    if (!carData || car < 0 || std::size_t(car) >= carData->carDataSlots.size()) return nullptr;
+    return &carData->carDataSlots[std::size_t(car)];
+}
+
+const CarDataSlots* Garage::slot(int car) const { return const_cast<Garage*>(this)->slot(car); }
+
+int Garage::carCount() const {
+    if (!carData) return 0;
+    return static_cast<int>(std::min(carData->carDataSlots.size(), cars.size()));
 }
 
 }  // namespace game

@@ -53,12 +53,15 @@ void MainMenu::awake() {
         runtime().destroy(object());
     } else {
         instance = this;
+        TakeCharge();
     }
     isInStore = false;
     if (auto* frames = runtime().service<engine::FrameSettings>()) frames->vSyncCount = 0;
 }
 
 void MainMenu::start() { Options::ApplyStoredVolume(runtime()); }
+
+void MainMenu::onDestroy() { LetGo(); }
 
 void MainMenu::TurnCamera(float yawDegrees, float seconds) {
     engine::Object* camera = mainCamera.get();
@@ -94,6 +97,7 @@ void MainMenu::OpenPanel(int index) {
 
 void MainMenu::ReturnToMainPanel() {
     TurnCamera(0.0f, kReturnTurnSeconds);
+    if (Garage* garage = Garage::instance.get()) garage->UpdateCurrentCarAtMenu();
     setActive(carsParent, true);
     if (engine::RectTransform* main = panel(kMainPanel)) Utilities::MoveXLinear(*main, 0.0f);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
+#include "game/garage/StoreDoor.h"
 
 namespace engine {
 class TypeRegistry;
@@ -12,8 +13,9 @@ namespace game {
 
 // Moves between the main panel and the menu panels of UIManager.menuButtons. Panels rest at
 // x = 0, leave to the right (+1000) and the main panel leaves to the left (−1000), deactivated
-// once off screen. The first one created registers; a second destroys its own object.
-class MainMenu : public engine::Component {
+// once off screen. The first one created registers; a second destroys its own object. It is
+// also the garage's way into the store.
+class MainMenu : public StoreDoor {
 public:
     static inline engine::Handle<MainMenu> instance;
 
@@ -39,7 +41,7 @@ public:
     void Gift() { OpenPanel(kGiftsPanel); }
     void Info() { OpenPanel(kInfoPanel); }
     void Back();
-    void GoToStore();
+    void GoToStore() override;
     void BackFromStore();
 
 protected:
@@ -47,6 +49,7 @@ protected:
     void awake() override;
     // The stored volume holds from the start, not only once the options panel has been opened.
     void start() override;
+    void onDestroy() override;
 
 private:
     void OpenPanel(int index);

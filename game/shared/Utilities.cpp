@@ -5,6 +5,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/RectTransform.h"
@@ -122,6 +124,44 @@ void Utilities::HideButtonsForBack(const std::vector<engine::Handle<engine::Rect
         engine::RectTransform* r = rects[std::size_t(i)].get();
         if (r && r->object().activeInHierarchy()) MoveXOut(*r, kOffScreenX);
     }
+}
+
+void Utilities::SetTyreTransform(int a, const std::vector<engine::Handle<engine::Object>>& wheelsR,
+                                 const std::vector<engine::Handle<engine::Object>>& wheelsF, const engine::Transform& rwt,
+                                 const engine::Transform& fwt) {
+    HideObjects(wheelsR, wheelsF);
+    if (a < 0 || std::size_t(a) >= wheelsR.size() || std::size_t(a) >= wheelsF.size()) return;
+    engine::Object* rear = wheelsR[std::size_t(a)].get();
+    engine::Object* front = wheelsF[std::size_t(a)].get();
+    if (rear) {
+        rear->setActive(true);
+        rear->transform().setPosition(rwt.position());
+        rear->transform().setRotation(rwt.rotation());
+    }
+    if (front) {
+        front->setActive(true);
+        front->transform().setPosition(fwt.position());
+        front->transform().setRotation(fwt.rotation());
+        front->transform().localScale = fwt.localScale;
+    }
+    if (rear) rear->transform().localScale = rwt.localScale;
+}
+
+void Utilities::SelectRim(int a, const std::vector<engine::Handle<engine::RectTransform>>& rects) {
+    if (a < 0 || a >= kSlots || rects.size() <= 3) return;
+    if (engine::RectTransform* marker = rects[3].get()) MoveX(*marker, MarkerX(a));
+}
+
+void Utilities::SelectColor(int a, engine::Material* mat, const std::vector<engine::Handle<engine::RectTransform>>& rects) {
+    if (a < 0 || a >= kSlots) return;
+    const Paint& paint = kPaints[std::size_t(a)];
+    if (mat) SetColor(*mat, paint.r, paint.g, paint.b);
+    if (rects.size() <= 4) return;
+    if (engine::RectTransform* marker = rects[4].get()) MoveX(*marker, MarkerX(a));
+}
+
+void Utilities::SetColor(engine::Material& material, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    material.colour = glm::vec4(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1.0f);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -7,6 +9,8 @@
 namespace engine {
 class Object;
 class RectTransform;
+class Transform;
+struct Material;
 }  // namespace engine
 
 namespace game {
@@ -39,6 +43,34 @@ struct Utilities {
     static void HideOtherButtons(int a, const std::vector<engine::Handle<engine::RectTransform>>& rects);
     // Slides out whichever of the first three are active in the hierarchy.
     static void HideButtonsForBack(const std::vector<engine::Handle<engine::RectTransform>>& rects);
+
+    // ---- the garage's helpers
+    struct Paint {
+        std::uint8_t r, g, b;
+    };
+    // The showroom's eight paints by colour index: white, orange, sky blue, red, lime, pink,
+    // purple, dark grey.
+    static constexpr std::array<Paint, 8> kPaints{{{255, 255, 255}, {255, 150, 0}, {0, 180, 255}, {255, 0, 0},
+                                                    {150, 255, 0}, {255, 0, 130}, {150, 0, 150}, {70, 70, 70}}};
+    static constexpr int kSlots = 8;  // rims and colours alike
+    // Where the selection marker stands over rim or colour `index` (0..7): -175 + 50 x index.
+    static constexpr float MarkerX(int index) { return -175.0f + 50.0f * static_cast<float>(index); }
+
+    // Hides every copy of both arrays, shows copy `a` of each and puts the rear one where `rwt`
+    // is and the front one where `fwt` is (world position and rotation), with their local scales.
+    // An `a` past either array shows nothing.
+    static void SetTyreTransform(int a, const std::vector<engine::Handle<engine::Object>>& wheelsR,
+                                 const std::vector<engine::Handle<engine::Object>>& wheelsF, const engine::Transform& rwt,
+                                 const engine::Transform& fwt);
+    // Slides the rim marker (rects[3]) over rim `a`; a outside 0..7 does nothing.
+    static void SelectRim(int a, const std::vector<engine::Handle<engine::RectTransform>>& rects);
+    // Paints `mat` with colour `a` (when there is a material) and slides the colour marker
+    // (rects[4]) over it; a outside 0..7 does nothing.
+    static void SelectColor(int a, engine::Material* mat, const std::vector<engine::Handle<engine::RectTransform>>& rects);
+    // The main colour of `material` becomes the 8-bit colour (r, g, b), fully opaque.
+    static void SetColor(engine::Material& material, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // What an upgrade adds to a feature value: a tenth of it, in single precision.
+    static float CalculateUpgrade(float current) { return current / 100.0f * 10.0f; }
 };
 
 }  // namespace game

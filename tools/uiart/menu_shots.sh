@@ -2,9 +2,9 @@
 # Screenshots of every menu panel and dialog, in English and Turkish, at 16:9 and 4:3:
 #   tools/uiart/menu_shots.sh [build folder] [output folder]
 # (defaults: build, docs/screenshots/menu), named SCREEN-LANGUAGE-RATIO.png. Screens a player
-# reaches by buttons are reached so; the garage rows, the store's second page and the dialogs
-# that later code opens are shown by copies of their templates with them in view. Needs
-# sqlite3 and python3.
+# reaches by buttons are reached so (the garage's tabs, a car not owned, the purchase question
+# and the store offer among them); the store's second page and the dialogs that later code
+# opens are shown by copies of their templates with them in view. Needs sqlite3 and python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # variant NAME LANGUAGE: a content folder whose menu templates show what NAME asks for, with the
-# texts the garage's code would write in that language (0 English, 1 Turkish).
+# texts the store's and the promotion's code would write in that language (0 English, 1 Turkish).
 variant() {
     local dir=$work/content-$1-$2
     mkdir -p "$dir/templates/menu"
@@ -27,10 +27,6 @@ variant() {
     python3 - "$root/content" "$dir" "$1" "$2" <<'PY' || return 1
 import json, os, sys
 src, dst, shown, turkish = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4] == '1'
-buy = 'Satın al' if turkish else 'Buy'
-def caption(o, value):
-    for c in find(o, 'Label')['components']:
-        if c['type'] == 'Text': c['text'] = value
 def load(path):
     lines = [l for l in open(path, encoding='utf-8') if not l.lstrip().startswith('//')]
     return json.loads(''.join(lines))
@@ -47,23 +43,6 @@ for name in os.listdir(src + '/templates/menu'):
     if not name.endswith('.json'):
         continue
     t = load(src + '/templates/menu/' + name)
-    if name == 'GaragePanel.json':
-        rims, colors, upgrades = find(t, 'Rims'), find(t, 'Colors'), find(t, 'Upgrades')
-        if shown in ('paint', 'upgrades'):
-            rims['active'] = False
-            show(colors if shown == 'paint' else upgrades, 0)
-        if shown == 'paint':
-            rect(find(colors, 'Marker'))['anchoredPosition'][0] = 25
-            show(find(t, 'BuyColor'))
-            caption(find(t, 'BuyColor'), buy + ' 500')
-        if shown == 'buycar':
-            find(t, 'TopButtons')['active'] = False
-            rims['active'] = False
-            show(find(t, 'BuyCar'))
-        if shown == 'buyrim':
-            rect(find(rims, 'Marker'))['anchoredPosition'][0] = -25
-            show(find(t, 'BuyRim'))
-            caption(find(t, 'BuyRim'), buy + ' 1500')
     if name == 'StorePanel.json' and shown == 'packs':
         find(t, 'CoinsPage')['active'] = False
         show(find(t, 'PacksPage'), 0)
@@ -76,18 +55,13 @@ for name in os.listdir(src + '/templates/menu'):
         for c in find(t, 'Message')['components']:
             if c['type'] == 'Text':
                 c['text'] = 'Hesabına 50000 altın eklendi!' if turkish else '50000 coins have been added to your balance!'
-    if name == 'BuyPopUp.json':
-        for c in find(t, 'Message')['components']:
-            if c['type'] == 'Text':
-                c['text'] = 'Bunu 1500 altına satın almak istiyor musun?' if turkish else 'Do you want to buy this for 1500 coins?'
     if name == 'CrossPromotionReward.json':
         for c in find(t, 'Text')['components']:
             if c['type'] == 'Text': c['text'] = 'Earned coin 500'
     json.dump(t, open(dst + '/templates/menu/' + name, 'w', encoding='utf-8'), indent=1, ensure_ascii=False)
 # Pop-ups the player cannot open by a button yet are shown by the scene itself.
 scene = json.load(open(src + '/scenes/menu.json', encoding='utf-8'))
-popups = {'purchased': 'PurchasedPopUp', 'buyquestion': 'BuyPopUp', 'gotostore': 'GoToStorePopUp',
-          'promotion': 'CrossPromotion', 'promotionreward': 'CrossPromotionReward', 'loading': 'Loading'}
+popups = {'purchased': 'PurchasedPopUp', 'promotion': 'CrossPromotion', 'promotionreward': 'CrossPromotionReward', 'loading': 'Loading'}
 os.makedirs(dst + '/scenes', exist_ok=True)
 for entry in os.listdir(src + '/scenes'):
     if entry != 'menu.json': os.symlink(src + '/scenes/' + entry, dst + '/scenes/' + entry)
@@ -102,12 +76,28 @@ PY
 # The script of one screen: how to reach it from the main panel.
 reach() {
     case $1 in
-        main|purchased|buyquestion|gotostore|promotion|promotionreward) echo "wait 40" ;;
+        main|purchased|promotion|promotionreward) echo "wait 40" ;;
         # The spinning coin faces the front after each whole turn of 2.5 s.
         loading) echo "wait 150" ;;
         modes) printf 'click Canvas/Panels/Main/Play\nwait 40\n' ;;
         career) printf 'click Canvas/Panels/Main/Play\nwait 40\nclick Canvas/Panels/Play/Modes/Career\nwait 80\n' ;;
-        garage|paint|upgrades|buycar|buyrim) printf 'click Canvas/Panels/Main/Garage\nwait 60\n' ;;
+        # The garage as a player with no coins finds it: the car turns on its platform, so every
+        # screen waits the same before its picture.
+        garage) printf 'click Canvas/Panels/Main/Garage\nwait 100\n' ;;
+        rims|buyrim|paint|upgrades)
+            local tab=RimsTab pick=""
+            case $1 in
+                buyrim) pick='Rims/Rim3' ;;
+                paint) tab=ColorsTab pick='Colors/Color4' ;;
+                upgrades) tab=UpgradesTab ;;
+            esac
+            printf 'click Canvas/Panels/Main/Garage\nwait 40\nclick Canvas/Panels/Garage/TopButtons/%s\nwait 30\n' $tab
+            # A pick slides the marker over it in 0.4 s.
+            [ -n "$pick" ] && printf 'click Canvas/Panels/Garage/%s\nwait 30\n' "$pick"
+            echo "wait 20" ;;
+        buycar) printf 'click Canvas/Panels/Main/Garage\nwait 50\nclick Canvas/Panels/Garage/NextCar\nwait 50\n' ;;
+        buyquestion) printf 'click Canvas/Panels/Main/Garage\nwait 50\nclick Canvas/Panels/Garage/NextCar\nwait 30\nclick Canvas/Panels/Garage/BuyCar/Button\nwait 20\n' ;;
+        gotostore) printf 'click Canvas/Panels/Main/Garage\nwait 50\nclick Canvas/Panels/Garage/NextCar\nwait 30\nclick Canvas/Panels/Garage/BuyCar/Button\nwait 10\nclick Canvas/BuyPopUp/Box/Yes\nwait 10\n' ;;
         options) printf 'click Canvas/Panels/Main/Options\nwait 40\n' ;;
         store|packs) printf 'click Canvas/Panels/Main/Store\nwait 40\n' ;;
         gifts) printf 'click Canvas/Panels/Main/Gifts\nwait 40\n' ;;
@@ -146,14 +136,14 @@ shoot() {  # SCREEN LANGUAGE(0 English, 1 Turkish) WIDTH HEIGHT CONTENT SCRIPT
 }
 
 plain=$root/content
-for screen in main modes career garage paint upgrades buycar buyrim options store packs gifts info quit \
+for screen in main modes career garage rims paint upgrades buycar buyrim options store packs gifts info quit \
               purchased buyquestion gotostore promotion promotionreward loading focus; do
     script=$(reach "$screen")
     [ "$screen" = focus ] && script=$focusScript
     for language in 0 1; do
         content=$plain
         case $screen in
-            paint|upgrades|buycar|buyrim|packs|purchased|buyquestion|gotostore|promotion|promotionreward|loading)
+            packs|purchased|promotion|promotionreward|loading)
                 content=$(variant "$screen" $language) || exit 1 ;;
         esac
         shoot "$screen" $language 960 540 "$content" "$script"

@@ -168,11 +168,12 @@ TEST_F(GarageTest, SetPersistentDataHandsOverTheOwnedCarsSlotInOrder) {
     EXPECT_EQ(d.careerLevelCount, 55);
 }
 
-TEST_F(GarageTest, AnOwnedCarPastTheCatalogueHandsOverDefaultSlotValues) {
+// A damaged index must not send the player into a drive with no car at all.
+TEST_F(GarageTest, AnOwnedCarPastTheCatalogueHandsOverCarZeroWithDefaultSlotValues) {
     startMenu();
     garage().ownedCarIndex = 40;
     garage().SetPersistentData();
-    EXPECT_EQ(PersistentData::instance->ownedCarIndex, 40);
+    EXPECT_EQ(PersistentData::instance->ownedCarIndex, 0);
     EXPECT_EQ(PersistentData::instance->currentCarWheelIndex, 0);
 }
 

@@ -56,16 +56,19 @@ TEST_F(MainMenuTest, PlayOpensTheModeChoiceAndBackReturnsToTheMainPanel) {
     EXPECT_FALSE(saved->hasGameData());
 }
 
-TEST_F(MainMenuTest, BackFromTheGarageSavesItsCarAndThePlayerRecord) {
+// Back first puts the selected car back on show, so that is the car whose record it writes.
+TEST_F(MainMenuTest, BackFromTheGarageSavesTheSelectedCarAndThePlayerRecord) {
     startMenu();
     click("Canvas/Panels/Main/Garage");
     seconds(0.8f);
     EXPECT_TRUE(object("Showroom").activeSelf());
-    Garage::instance->carIndex = 4;
+    click("Canvas/Panels/Garage/NextCar");
+    ASSERT_EQ(Garage::instance->carIndex, 1);
     click("Canvas/Panels/Garage/Back");
+    EXPECT_EQ(Garage::instance->carIndex, 0);
     EXPECT_TRUE(saved->hasGameData());
-    EXPECT_TRUE(saved->hasCarData(4));
-    EXPECT_FALSE(saved->hasCarData(0));
+    EXPECT_TRUE(saved->hasCarData(0));
+    EXPECT_FALSE(saved->hasCarData(1));
 }
 
 TEST_F(MainMenuTest, BackFromTheStoreOpenedFromTheGarageOnlyTakesTheStoreAway) {

@@ -51,21 +51,29 @@ TEST_F(MenuLayoutTest, EveryMenuScreenKeepsItsButtonsOnScreenLargeAndApart) {
         {"modes", [this] { openFromMain("Play"); }, "Canvas"},
         {"level list", [this] { openCareerList(); seconds(1.2f); }, "Canvas"},
         {"garage", [this] { openFromMain("Garage"); }, "Canvas"},
-        {"garage paint", [this] {
+        {"garage rims, a rim not owned", [this] {
              openFromMain("Garage");
-             swap("Canvas/Panels/Garage/Rims", "Canvas/Panels/Garage/Colors");
-             object("Canvas/Panels/Garage/BuyColor").setActive(true);
+             click("Canvas/Panels/Garage/TopButtons/RimsTab");
+             seconds(0.5f);
+             click("Canvas/Panels/Garage/Rims/Rim3");
+             seconds(0.6f);
+         }, "Canvas"},
+        {"garage paint, a colour not owned", [this] {
+             openFromMain("Garage");
+             click("Canvas/Panels/Garage/TopButtons/ColorsTab");
+             seconds(0.5f);
+             click("Canvas/Panels/Garage/Colors/Color4");
+             seconds(0.6f);
          }, "Canvas"},
         {"garage upgrades", [this] {
              openFromMain("Garage");
-             swap("Canvas/Panels/Garage/Rims", "Canvas/Panels/Garage/Upgrades");
+             click("Canvas/Panels/Garage/TopButtons/UpgradesTab");
+             seconds(0.6f);
          }, "Canvas"},
         {"garage, a car not owned", [this] {
              openFromMain("Garage");
-             object("Canvas/Panels/Garage/TopButtons").setActive(false);
-             object("Canvas/Panels/Garage/Rims").setActive(false);
-             object("Canvas/Panels/Garage/BuyCar").setActive(true);
-             frame();
+             click("Canvas/Panels/Garage/NextCar");
+             seconds(0.6f);
          }, "Canvas"},
         {"store", [this] { openFromMain("Store"); }, "Canvas"},
         {"store packs", [this] {
