@@ -4,6 +4,10 @@
 // itself and not only its submission. Career level 1 under the autopilot, and the free town
 // with its traffic at full throttle, each timed over the same stretch of its drive.
 //
+// And one headless frame of the free town with its traffic, as `game --headless` runs it: the
+// same loop with the renderer told not to draw, its figure also given as game seconds per
+// second (each headless frame is 1/60 s of game time).
+//
 // The machine's other work shows in these figures: quote medians of repetitions
 // (--benchmark_repetitions=5) and the load beside them.
 
@@ -13,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -52,7 +57,9 @@ struct DrivingGame {
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::UiRenderer> ui;
 
-    explicit DrivingGame(game::GameMode::GameType mode) {
+    bool drawing = true;
+
+    DrivingGame(game::GameMode::GameType mode, bool drawn) : drawing(drawn) {
         log.setQuiet(true);
         dataDirectory = std::filesystem::temp_directory_path() / ("driving-frame-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDirectory);
@@ -81,6 +88,7 @@ struct DrivingGame {
         engine::registerAudioTypes(runtime->types());
         auto& render = runtime->addSystem(std::make_unique<engine::RenderSystem>(*graphics.renderer));
         render.setFrameSize(kWidth, kHeight);
+        render.setDrawing(drawing);
         engine::registerRenderTypes(runtime->types());
         engine::registerShapeMeshType(runtime->types());
         ui = std::make_unique<engine::UiRenderer>(*graphics.renderer, PARKLINE_CONTENT_DIR, log);
@@ -112,13 +120,13 @@ struct DrivingGame {
     bool ready() const { return graphics.window && graphics.renderer->drawsPictures(); }
     void frame() {
         runtime->frame(1.0f / 60.0f);
-        glFinish();
+        if (drawing) glFinish();
     }
 };
 
 // Loads the level, lets it settle and drive for `leadFrames`, then times `frames` frames.
-void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool autopilot) {
-    DrivingGame game(mode);
+void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool autopilot, bool drawn = true) {
+    DrivingGame game(mode, drawn);
     if (!game.ready()) {
         state.SkipWithError("no offscreen GL context");
         return;
@@ -140,7 +148,10 @@ void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool auto
         return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
     };
     const double cpuBefore = processCpuMs();
+    const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) game.frame();
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    state.counters["gameSecondsPerSecond"] = double(state.iterations()) / 60.0 / wallSeconds;
     // The software renderer's own threads: the CPU column above holds the game's thread only.
     state.counters["allThreadsCpuMs"] = (processCpuMs() - cpuBefore) / double(state.iterations());
     state.counters["drawCalls"] = game.runtime->service<engine::RenderSystem>()->drawCalls();
@@ -152,5 +163,9 @@ BENCHMARK(Career1Frame)->Iterations(400)->Unit(benchmark::kMillisecond)->UseReal
 
 void FreeTownFrame(benchmark::State& state) { timeDrive(state, game::GameMode::GameType::Free, false); }
 BENCHMARK(FreeTownFrame)->Iterations(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twenty seconds of full throttle through the town and its traffic, nothing drawn.
+void HeadlessFreeFrame(benchmark::State& state) { timeDrive(state, game::GameMode::GameType::Free, false, false); }
+BENCHMARK(HeadlessFreeFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
