@@ -153,6 +153,10 @@ struct GlRenderer::State {
 
     SlotPool<GlMesh> meshes;
     SlotPool<GlTexture> textures;
+    // Textures destroyed while this frame's queued overlay still draws them (a picture swapped
+    // for its mipmapped copy half-way through the interface): deleted once the frame is drawn,
+    // so the queued quads neither bind a dead name nor one handed to another texture.
+    std::vector<GLuint> texturesToDelete;
 
     FrameDef frame;
     bool frameOpen = false;
@@ -236,6 +240,7 @@ GlRenderer::~GlRenderer() {
     State& s = *state_;
     s.meshes.forEach([](GlMesh& mesh) { releaseMesh(mesh); });
     s.textures.forEach([](GlTexture& texture) { glDeleteTextures(1, &texture.id); });
+    deletePendingTextures();
     glDeleteTextures(1, &s.whiteTexture);
     glDeleteVertexArrays(1, &s.emptyVertexArray);
     glDeleteVertexArrays(1, &s.overlayVertexArray);
@@ -341,7 +346,14 @@ bool GlRenderer::updateTextureRegion(TextureHandle texture, const Image& image, 
 }
 
 void GlRenderer::destroyTexture(TextureHandle texture) {
-    if (auto removed = state_->textures.remove(texture.slot, texture.generation)) {
+    State& s = *state_;
+    auto removed = s.textures.remove(texture.slot, texture.generation);
+    if (!removed) return;
+    const bool queued = std::any_of(s.overlayRuns.begin(), s.overlayRuns.end(),
+                                    [&](const OverlayRun& run) { return run.texture == removed->id; });
+    if (queued) {
+        s.texturesToDelete.push_back(removed->id);
+    } else {
         glDeleteTextures(1, &removed->id);
     }
 }
@@ -416,8 +428,16 @@ void GlRenderer::endFrame() {
     drawSky();
     drawOverlay();
     glBindVertexArray(0);
+    deletePendingTextures();
     s.stats.drawCalls = 1 + s.stats.meshDrawCalls + s.stats.overlayDrawCalls;
     s.items.clear();
+}
+
+void GlRenderer::deletePendingTextures() {
+    State& s = *state_;
+    if (s.texturesToDelete.empty()) return;
+    glDeleteTextures(GLsizei(s.texturesToDelete.size()), s.texturesToDelete.data());
+    s.texturesToDelete.clear();
 }
 
 void GlRenderer::drawSky() {

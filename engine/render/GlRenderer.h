@@ -45,6 +45,7 @@ private:
     void drawSky();
     void drawMeshes();
     void drawOverlay();
+    void deletePendingTextures();
     // The GL texture a quad samples; false for a destroyed picture, which draws nothing.
     bool overlayTexture(TextureHandle texture, std::uint32_t& glTexture) const;
     void addOverlayToRun(std::uint32_t glTexture);

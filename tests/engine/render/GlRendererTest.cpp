@@ -224,6 +224,35 @@ TEST_P(GlRendererTest, TexturedQuadsBlendAndSampleTheirUvRect) {
     EXPECT_TRUE(near(pixel(afterDestroy, 150, 150), {0, 0, 0, 255})) << "a destroyed picture must draw nothing";
 }
 
+TEST_P(GlRendererTest, APictureDestroyedAfterItsQuadIsQueuedStillDrawsThatFrame) {
+    // What the interface does when a picture turns out to be drawn small: its quad is already
+    // queued when the picture is swapped for a copy with mipmaps, and the next picture created
+    // may be given the freed GL name.
+    Image red{1, 1, {255, 0, 0, 255}};
+    Image green{1, 1, {0, 255, 0, 255}};
+    TextureHandle first = renderer().createTexture(red);
+    ASSERT_TRUE(first);
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {100, 100}, .texture = first});
+    renderer().destroyTexture(first);
+    TextureHandle second = renderer().createTexture(green);
+    ASSERT_TRUE(second);
+    renderer().drawQuad({.positionPx = {200, 0}, .sizePx = {100, 100}, .texture = second});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 50, 50), {255, 0, 0, 255})) << show(pixel(image, 50, 50));
+    EXPECT_TRUE(near(pixel(image, 250, 50), {0, 255, 0, 255})) << show(pixel(image, 250, 50));
+    EXPECT_FALSE(renderer().isAlive(first));
+
+    // The next frame the destroyed picture draws nothing and the other one is untouched.
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {kWidth, kHeight}, .tint = {0, 0, 0, 1}});
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {100, 100}, .texture = first});
+    renderer().drawQuad({.positionPx = {200, 0}, .sizePx = {100, 100}, .texture = second});
+    Image next = finish();
+    EXPECT_TRUE(near(pixel(next, 50, 50), {0, 0, 0, 255})) << show(pixel(next, 50, 50));
+    EXPECT_TRUE(near(pixel(next, 250, 50), {0, 255, 0, 255})) << show(pixel(next, 250, 50));
+}
+
 TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
     // 4 x 2: all red; then the right half of the new all-green picture is copied in.
     Image red{4, 2, {}};
