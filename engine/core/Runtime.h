@@ -146,6 +146,10 @@ public:
     // Versions of cached world transforms: unique across objects, so a child's cache can tell
     // its parent's, or a new parent's, from the one it was made with.
     std::uint64_t nextTransformVersion() { return ++transformVersions_; }
+    // A stretch of reads in which no transform is written (see TransformScan): inside it each
+    // world transform is checked against its local values and its parents once, not on every
+    // read, so siblings do not check their shared parents again. 0 outside a scan.
+    std::uint64_t transformScan() const { return transformScan_; }
 
     // Scene loading creates objects in batches: awake and onEnable run once every object and
     // reference of the batch exists.
@@ -211,6 +215,9 @@ private:
     std::optional<Json> asyncDocument_;
     double physicsAccumulator_ = 0.0;
     std::uint64_t transformVersions_ = 0;
+    std::uint64_t transformScan_ = 0;
+    std::uint64_t transformScans_ = 0;
+    friend class TransformScan;
     int freedMemoryFrames_ = 0;  // frames until freed memory is handed back after a load
 
     std::vector<std::unique_ptr<System>> systems_;
@@ -237,5 +244,19 @@ T* Runtime::findComponent(bool includeInactive) const {
     }
     return nullptr;
 }
+
+// Marks a stretch of transform reads with no write among them (the physics step finding which
+// bodies moved): a local field written, or an object reparented, inside the scope may go unseen
+// until it ends. Scans do not nest.
+class TransformScan {
+public:
+    explicit TransformScan(Runtime& runtime) : runtime_(runtime) { runtime_.transformScan_ = ++runtime_.transformScans_; }
+    ~TransformScan() { runtime_.transformScan_ = 0; }
+    TransformScan(const TransformScan&) = delete;
+    TransformScan& operator=(const TransformScan&) = delete;
+
+private:
+    Runtime& runtime_;
+};
 
 }  // namespace engine

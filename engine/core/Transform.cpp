@@ -14,11 +14,14 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 const Transform::WorldCache& Transform::world() const {
+    WorldCache& c = cache_;
+    const std::uint64_t scan = owner_.runtime().transformScan();
+    if (scan != 0 && c.scan == scan && c.version != 0) return c;
+    c.scan = scan;
     Object* parentObject = owner_.parent();
     const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
     const WorldCache* above = parent ? &parent->world() : nullptr;
     const std::uint64_t parentVersion = above ? above->version : 0;
-    WorldCache& c = cache_;
     // Compared as values, so a NaN written by damaged data is never taken for a cached value.
     if (c.version != 0 && c.parent == parent && c.parentVersion == parentVersion && c.localPosition == localPosition &&
         c.localRotation == localRotation && c.localScale == localScale) {

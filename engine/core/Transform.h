@@ -63,6 +63,7 @@ private:
         const Transform* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0;  // 0: never made
+        std::uint64_t scan = 0;     // the transform scan it was last checked in
         glm::mat4 world{1.0f};
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

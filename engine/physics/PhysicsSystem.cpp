@@ -189,16 +189,9 @@ void PhysicsSystem::flush() {
     dirty_.clear();
 }
 
-void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
-    // Objects destroyed without telling (a whole scene unloaded at once) leave their bodies to
-    // be swept here.
-    for (auto& [owner, entry] : entries_) {
-        if (!entry.object && !entry.external) dirty_.push_back(owner);
-    }
-    flush();
-    for (const std::string& failure : failures_) runtime.log().warning("physics: collider refused: " + failure);
-    failures_.clear();
-
+void PhysicsSystem::placeFromTransforms(Runtime& runtime) {
+    // Only reads of transforms here: the town's sensors share their parents, each checked once.
+    const TransformScan scan(runtime);
     for (auto& [owner, entry] : entries_) {
         Object* object = entry.object.get();
         if (!object) continue;
@@ -219,7 +212,19 @@ void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
             entry.placed = pose;
         }
     }
+}
 
+void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
+    // Objects destroyed without telling (a whole scene unloaded at once) leave their bodies to
+    // be swept here.
+    for (auto& [owner, entry] : entries_) {
+        if (!entry.object && !entry.external) dirty_.push_back(owner);
+    }
+    flush();
+    for (const std::string& failure : failures_) runtime.log().warning("physics: collider refused: " + failure);
+    failures_.clear();
+
+    placeFromTransforms(runtime);
     world_.step(seconds);
 
     for (auto& [owner, entry] : entries_) {

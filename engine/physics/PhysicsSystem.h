@@ -38,6 +38,8 @@ public:
     void flush();
 
 private:
+    // Puts every static or kinematic body and every trigger where its object now stands.
+    void placeFromTransforms(Runtime& runtime);
     struct Entry {
         Handle<Object> object;
         const Object* key = nullptr;  // its place in owners_, to forget it once the object is gone

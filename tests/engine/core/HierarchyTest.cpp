@@ -2,6 +2,8 @@
 // answer exactly as walking the tree and the components afresh would.
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -178,4 +180,46 @@ TEST_F(CoreTest, ACachedWorldTransformIsBitForBitTheOneWorkedOutAfresh) {
         EXPECT_EQ(child.transform().worldMatrix(), afresh) << "read " << read;
         EXPECT_EQ(child.transform().rotation(), rotationAfresh) << "read " << read;
     }
+}
+
+TEST_F(CoreTest, ATransformScanChecksSharedParentsOnceAndWritesShowAgainOnceItEnds) {
+    auto& rt = start();
+    Object& town = rt.createObject("Town");
+    Object& block = rt.createObject("Block", &town);
+    Object& left = rt.createObject("Left", &block);
+    Object& right = rt.createObject("Right", &block);
+    block.transform().localPosition = {0, 0, 5};
+    left.transform().localPosition = {-1, 0, 0};
+    right.transform().localPosition = {1, 0, 0};
+    const auto scanned = [&] {
+        const engine::TransformScan scan(rt);
+        return std::pair{left.transform().position(), right.transform().position()};
+    };
+    // Read first inside a scan, never read before.
+    EXPECT_EQ(scanned(), std::pair(glm::vec3(-1, 0, 5), glm::vec3(1, 0, 5)));
+
+    struct Write {
+        const char* name;
+        std::function<void()> apply;
+        glm::vec3 left, right;
+    };
+    const Write writes[] = {
+        {"the grandparent moved", [&] { town.transform().localPosition = {10, 0, 0}; }, {9, 0, 5}, {11, 0, 5}},
+        {"the parent turned", [&] { block.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)); },
+         {11, 0, 5}, {9, 0, 5}},
+        {"one child moved", [&] { left.transform().localPosition = {-2, 0, 0}; }, {12, 0, 5}, {9, 0, 5}},
+        {"one child reparented", [&] { right.setParent(&town); }, {12, 0, 5}, {11, 0, 0}},
+    };
+    for (const Write& w : writes) {
+        w.apply();
+        const auto [l, r] = scanned();
+        EXPECT_LT(glm::distance(l, w.left), 1e-5f) << "a scan after " << w.name;
+        EXPECT_LT(glm::distance(r, w.right), 1e-5f) << "a scan after " << w.name;
+        // Outside a scan the same values, bit for bit.
+        EXPECT_EQ(left.transform().position(), l) << w.name;
+        EXPECT_EQ(right.transform().position(), r) << w.name;
+    }
+    // A write after a scan shows on the next plain read.
+    town.transform().localPosition = {0, 0, 0};
+    EXPECT_LT(glm::distance(left.transform().position(), glm::vec3(2, 0, 5)), 1e-5f);
 }
