@@ -30,6 +30,7 @@ struct AppOptions {
     bool fullscreenGiven = false;
     std::string caFile;      // PEM certificates trusted besides the system store; empty: none
     std::string onlineBase;  // replaces scheme, host and port of the online documents; empty: none
+    std::string advertHost;  // "desktop", "script", "silent"; empty: silent headless, desktop otherwise
 };
 
 }  // namespace engine

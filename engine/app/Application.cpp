@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
+#include "engine/host/HostSetUp.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/traffic/TrafficTypes.h"
@@ -88,6 +89,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     registerAudioTypes(runtime_->types());
     // Downloads move on at the start of every frame; no frame waits for them.
     runtime_->addSystem(std::make_unique<HttpClient>(log_, HttpClientDef{options_.caFile, options_.onlineBase}));
+    // Before the game's set-up, so that its modules find the bridge and scripts the `host` step.
+    setUpAdvertHost(*runtime_, options_.advertHost, options_.headless);
     openGraphics();
 }
 

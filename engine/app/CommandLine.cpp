@@ -30,7 +30,7 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-enum class Kind { Flag, Text, Unsigned, Pixels, Level, Address };
+enum class Kind { Flag, Text, Unsigned, Pixels, Level, Address, AdvertHost };
 
 struct OptionDef {
     std::string_view name;
@@ -52,6 +52,7 @@ constexpr OptionDef kOptions[] = {
     {"--fullscreen", Kind::Flag, "", "fill the screen"},
     {"--ca-file", Kind::Text, "FILE", "also trust the PEM certificates in FILE for https"},
     {"--online-base", Kind::Address, "URL", "fetch the online documents from URL (scheme, host, port)"},
+    {"--advert-host", Kind::AdvertHost, "HOST", "desktop, script or silent (default: silent headless, else desktop)"},
     {"--help", Kind::Flag, "", "show this text and exit"},
 };
 
@@ -103,6 +104,11 @@ std::string apply(const OptionDef& option, std::string_view value, AppOptions& o
                 return std::string(name) + " needs an http or https address such as http://127.0.0.1:8080, not " +
                        quoted(value) + ": " + why;
             options.onlineBase = std::string(value);
+            return {};
+        case Kind::AdvertHost:
+            if (value != "desktop" && value != "script" && value != "silent")
+                return std::string(name) + " must be desktop, script or silent, not " + quoted(value);
+            options.advertHost = std::string(value);
             return {};
     }
     return {};

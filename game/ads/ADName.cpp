@@ -13,4 +13,11 @@ std::string_view NameOf(ADName adName) {
     return "None";
 }
 
+ADName PlacementNamed(std::string_view name) {
+    for (ADName placement : kPlacements) {
+        if (NameOf(placement) == name) return placement;
+    }
+    return ADName::None;
+}
+
 }  // namespace game

@@ -14,7 +14,12 @@ enum class ADName : std::int32_t {
     GameCompleteAD = 4,   // level ends
 };
 
+inline constexpr ADName kPlacements[] = {ADName::GetCoinsVideo, ADName::AutoAD45, ADName::ButtonOnClickAD,
+                                         ADName::GameCompleteAD};
+
 // "GameCompleteAD" and so on; "None" for a value outside the enumeration.
 std::string_view NameOf(ADName adName);
+// The placement of that name; None for any other text, "None" included.
+ADName PlacementNamed(std::string_view name);
 
 }  // namespace game

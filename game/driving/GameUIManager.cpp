@@ -7,6 +7,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenTargets.h"
+#include "game/ads/ADManager.h"
 #include "game/driving/ArrowControl.h"
 #include "game/driving/ScoreKeeper.h"
 #include "game/driving/Steering.h"
@@ -124,7 +125,7 @@ void GameUIManager::start() {
     if (engine::VehicleController* car = targetCar.get())
         vehicleAudio = engine::Handle<VehicleAudio>(car->object().getComponent<VehicleAudio>());
     SetController();
-    // The automatic advert timer starts here once the advert front exists.
+    ADManager::Instance(runtime()).AutoAdStart();
 }
 
 void GameUIManager::SetController() {

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
+#include "game/garage/IAP.h"
 #include "game/garage/SavedRecords.h"
 #include "game/garage/ShowroomCamera.h"
 #include "game/garage/Turntable.h"
@@ -16,6 +17,7 @@ void RegisterGarageModule(engine::Runtime& runtime) {
     SavedRecords::Provide(runtime);
     Garage::Register(runtime.types());
     CarData::Register(runtime.types());
+    IAP::Register(runtime.types());
     ShowroomCamera::Register(runtime.types());
     Turntable::Register(runtime.types());
     runtime.automation().addField("garage", []() -> nlohmann::ordered_json {

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenTargets.h"
+#include "game/ads/ADManager.h"
 #include "game/garage/Garage.h"
 #include "game/menu/Options.h"
 #include "game/shared/SoundManager.h"
@@ -59,7 +60,11 @@ void MainMenu::awake() {
     if (auto* frames = runtime().service<engine::FrameSettings>()) frames->vSyncCount = 0;
 }
 
-void MainMenu::start() { Options::ApplyStoredVolume(runtime()); }
+void MainMenu::start() {
+    Options::ApplyStoredVolume(runtime());
+    // The automatic advert runs only while driving; coming back to the menu rearms its full period.
+    ADManager::Instance(runtime()).AutoAdStop();
+}
 
 void MainMenu::onDestroy() { LetGo(); }
 

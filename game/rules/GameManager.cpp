@@ -1,6 +1,7 @@
 #include "game/rules/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,7 @@
 #include "game/rules/RoadCheck.h"
 #include "game/rules/TriggerBack.h"
 #include "game/rules/TriggerFront.h"
+#include "game/shared/CoinMath.h"
 #include "game/shared/GameMode.h"
 #include "game/shared/PersistentData.h"
 #include "game/text/LocalizationService.h"
@@ -22,11 +24,17 @@ namespace game {
 
 namespace {
 
-// Coins and points are 32-bit and wrap like the stored counters do; the sums are formed wide
-// so that a hostile record's huge balance cannot overflow into undefined behaviour.
+// Counters are 32-bit and wrap like the stored counters do; the sums are formed wide so that a
+// hostile record's huge value cannot overflow into undefined behaviour. A level's reward is a
+// coin grant, so it stops at the 32-bit limits instead of wrapping round to a charge, and the
+// balance it is added to never wraps either (CoinsAfterGrant).
 std::int32_t wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
-std::int32_t tripledIf(bool is3x, std::int64_t points) { return wrap32(is3x ? points * 3 : points); }
+std::int32_t tripledIf(bool is3x, std::int64_t points) {
+    const std::int64_t reward = is3x ? points * 3 : points;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(reward, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 bool tripleReward() {
     const PersistentData* data = PersistentData::instance.get();
@@ -180,8 +188,7 @@ void GameManager::setReason(const std::string& key) {
 }
 
 void GameManager::pay(std::int32_t coins) {
-    if (PersistentData* data = PersistentData::instance.get())
-        data->playerCoin = wrap32(std::int64_t{data->playerCoin} + coins);
+    if (PersistentData* data = PersistentData::instance.get()) data->playerCoin = CoinsAfterGrant(data->playerCoin, coins);
 }
 
 void GameManager::GameOverCareer() {

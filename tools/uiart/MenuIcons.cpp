@@ -23,6 +23,11 @@ void drawPlus(Raster& r) {
 
 void drawMinus(Raster& r) { glyph(r, segment({26.0f, 64.0f}, {102.0f, 64.0f}, kW + 5.0f)); }
 
+// The cross that closes an advert card.
+void drawClose(Raster& r) {
+    glyph(r, unite(segment({34.0f, 34.0f}, {94.0f, 94.0f}, kW + 5.0f), segment({94.0f, 34.0f}, {34.0f, 94.0f}, kW + 5.0f)));
+}
+
 void drawCheck(Raster& r) {
     glyph(r, unite(segment({24.0f, 66.0f}, {52.0f, 94.0f}, kW + 5.0f), segment({52.0f, 94.0f}, {106.0f, 36.0f}, kW + 5.0f)));
 }
@@ -110,6 +115,7 @@ std::vector<Picture> menuPictures() {
         {"forward", 128, 128, 128, drawForward},
         {"plus", 128, 128, 128, drawPlus},
         {"minus", 128, 128, 128, drawMinus},
+        {"close", 128, 128, 128, drawClose},
         {"check", 128, 128, 128, drawCheck},
         {"speaker", 128, 128, 128, drawSpeaker},
         {"globe", 128, 128, 128, drawGlobe},

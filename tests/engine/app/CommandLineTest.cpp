@@ -67,6 +67,10 @@ TEST(CommandLine, EveryOptionReachesItsField) {
         {{"--online-base=https://mirror.example/"},
          [](const AppOptions& o) { return o.onlineBase == "https://mirror.example/"; },
          "online base ="},
+        {{"--advert-host", "script"}, [](const AppOptions& o) { return o.advertHost == "script"; }, "advert host"},
+        {{"--advert-host=desktop", "--advert-host", "silent"},
+         [](const AppOptions& o) { return o.advertHost == "silent"; },
+         "advert host, last wins"},
         {{"--headless", "--frames", "5", "--seed", "7", "--script", "s.txt"},
          [](const AppOptions& o) { return o.headless && o.frames == 5u && o.seed == 7u && o.scriptPath == "s.txt"; },
          "together"},
@@ -117,6 +121,9 @@ TEST(CommandLine, BadInputIsOneLineAndStatusTwo) {
         {{"--online-base", "http://"}, "--online-base needs an http or https address"},
         {{"--online-base="}, "--online-base needs an http or https address"},
         {{"--online-base", "https://a.example/\nforged"}, "--online-base needs"},
+        {{"--advert-host", "phone"}, "--advert-host must be desktop, script or silent, not \"phone\""},
+        {{"--advert-host="}, "--advert-host must be desktop, script or silent, not \"\""},
+        {{"--advert-host"}, "--advert-host needs a value"},
     };
     for (const BadCase& c : cases) {
         CommandLineResult result = parse(c.args);

@@ -18,6 +18,7 @@
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ads/AdsModule.h"
 #include "game/assets/AssetTypes.h"
 #include "game/flow/FlowModule.h"
 #include "game/garage/GarageModule.h"
@@ -93,6 +94,7 @@ protected:
         RegisterMenuModule(*runtime);
         RegisterGarageModule(*runtime);
         RegisterFlowModule(*runtime);
+        RegisterAdsModule(*runtime);
         return *runtime;
     }
     // The menu scene as the application opens it.

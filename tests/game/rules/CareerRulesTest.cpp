@@ -41,7 +41,7 @@ TEST_P(CareerPayTest, StandingInTheBayPaysAndUnlocksAsTheLevelDeserves) {
     EXPECT_FALSE(panelShown(1));
     EXPECT_FALSE(rules->updateControl);
     EXPECT_FALSE(finish->activeSelf());
-    const int expectedCoins = static_cast<int>(static_cast<unsigned>(c.coins) + static_cast<unsigned>(c.paid));
+    const int expectedCoins = static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(c.coins) + c.paid));
     EXPECT_EQ(record->playerCoin, expectedCoins);
     EXPECT_EQ(record->unlockedCareer, c.unlockedAfter);
     EXPECT_EQ(ui->trafficLightTxt->text, std::to_string(c.lights) + " x 10");
@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         CareerPay{"ReplayTripled", 3, 2, 100, true, 2, 4, 0, 150, 4},
         CareerPay{"LastLevel", 0, 0, 100, false, 5, 5, 0, 100, 6},
         CareerPay{"LastLevelAgainStillSetsCountPlusOne", 1, 0, 100, false, 5, 9, 0, 10, 6},
-        CareerPay{"BalanceWrapsLikeA32BitCounter", 0, 0, 100, false, 1, 1, INT_MAX - 10, 100, 2}),
+        CareerPay{"BalanceStopsAtTheLargest32BitValue", 0, 0, 100, false, 1, 1, INT_MAX - 10, 100, 2},
+        // Tripled, 3,000,000,300 would wrap round to a charge of over a billion coins.
+        CareerPay{"AHugeTripledRewardStopsAtTheLargest32BitValue", 100000000, 0, 100, true, 1, 1, 0, INT_MAX, 2}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CareerRulesTest, TheFirstStillFrameInTheBayCompletes) {
@@ -132,7 +134,7 @@ TEST_F(CareerRulesTest, TheFailureReasonFollowsCrashThenRedLightThenRoad) {
         EXPECT_EQ(record->playerCoin, 70);
         EXPECT_FALSE(saved->hasGameData()) << "a failure writes nothing";
         EXPECT_EQ(ADManager::currentAD, ADName::GameCompleteAD);
-        EXPECT_TRUE(logged("advert requested: GameCompleteAD"));
+        EXPECT_TRUE(logged("ShowAD:GameCompleteAD"));
         RoadCheck::outOfRoad = false;
         lines.clear();
         ADManager::BeginRun();
