@@ -103,12 +103,18 @@ def main():
         time.sleep(1.0)
         env["DISPLAY"] = args.display
 
+    # A window's adverts would ask for consent over the menu and show cards while driving: the
+    # silent host takes every call and shows nothing, as headless runs do. A build from before
+    # the adverts has no such option.
+    usage = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
+    quiet = ["--advert-host", "silent"] if "--advert-host" in usage else []
+
     work = tempfile.mkdtemp(prefix="parkline-window-bench-")
     try:
         def game_command(script, data):
             content = ["--content-dir", os.path.abspath(args.content_dir)] if args.content_dir else []
             return [game, "--seed", "1", "--width", "1280", "--height", "720", "--data-dir",
-                    os.path.join(work, data), "--script", os.path.join(HERE, script)] + content
+                    os.path.join(work, data), "--script", os.path.join(HERE, script)] + content + quiet
 
         start, floor_start, menu_mib, floor_mib = [], [], [], []
         # One run of each first, not counted: the files and the driver come into the cache.
