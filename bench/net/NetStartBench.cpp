@@ -1,12 +1,10 @@
 // The menu's start with the network layer and no server to answer it: from nothing to the first
-// frame of the menu, headless and without drawing, without the HTTP client, with it idle, and
-// with it asked at the start for the network and for two documents (what the menu's downloads do)
-// at addresses where nobody answers: a closed port (refused at once), a port that takes the
-// connection and never says a word (the request waits for its timeout) and a name that does not
-// resolve. Then the cost of the frames that follow while those requests wait.
+// frame of the menu, headless and without drawing. Without the HTTP client (the menu's link
+// download and cross promotion find no network and say so), and with it, the menu's own two
+// documents sent by --online-base where nobody answers: a closed port (refused at once), a port
+// that takes the connection and never says a word (the requests wait for their timeout) and a
+// name that does not resolve. Then the cost of the frames that follow while those requests wait.
 //
-// The game's own rule is the "menu" case: ask for the network, and only with one ask for the two
-// documents (here at a name that does not resolve). The other cases ask whatever the check says.
 // For a machine with no network at all, run it without one: `unshare -n build/bench_net` (as
 // root; loopback is down there too, so the silent port refuses at once).
 
@@ -41,7 +39,7 @@
 
 namespace {
 
-enum class Network { None, Idle, Menu, ClosedPort, Silent, NoName };
+enum class Network { None, ClosedPort, Silent, NoName };
 
 // A loopback port that takes connections (the system completes them) and never reads or answers.
 class SilentPort {
@@ -68,14 +66,13 @@ private:
     int port_ = 0;
 };
 
-// Where the two documents are asked for: nothing listens on port 9 of loopback; ".invalid"
-// never resolves.
-std::string documentAddress(Network network, const SilentPort& silent) {
+// Where the menu's documents are sent: nothing listens on port 9 of loopback; ".invalid" never
+// resolves.
+std::string onlineBase(Network network, const SilentPort& silent) {
     switch (network) {
-        case Network::ClosedPort: return "http://127.0.0.1:9/links.json";
-        case Network::Silent: return "https://127.0.0.1:" + std::to_string(silent.port()) + "/links.json";
-        case Network::Menu:
-        case Network::NoName: return "https://documents.invalid/links.json";
+        case Network::ClosedPort: return "http://127.0.0.1:9";
+        case Network::Silent: return "https://127.0.0.1:" + std::to_string(silent.port());
+        case Network::NoName: return "https://documents.invalid";
         default: return "";
     }
 }
@@ -102,7 +99,7 @@ struct Game {
     }
     // What the application builds before the first scene, minus the window; with the HTTP
     // client where the application adds it.
-    void start(Network network) {
+    void start(Network network, const SilentPort& silent) {
         runtime.reset();
         engine::RuntimeConfig config;
         config.contentDir = PARKLINE_CONTENT_DIR;
@@ -125,18 +122,12 @@ struct Game {
         audio.device.backend = engine::AudioBackend::Null;
         runtime->addSystem(std::make_unique<engine::AudioSystem>(*runtime, audio));
         engine::registerAudioTypes(runtime->types());
-        if (network != Network::None) runtime->addSystem(std::make_unique<engine::HttpClient>(log));
+        if (network != Network::None) {
+            engine::HttpClientDef def;
+            def.onlineBase = onlineBase(network, silent);
+            runtime->addSystem(std::make_unique<engine::HttpClient>(log, def));
+        }
         game::RegisterGameModules(*runtime, [](const char*) -> const char* { return nullptr; });
-    }
-    // The menu's downloads at its start: ask for the network, then for the two documents.
-    void askForDocuments(Network network, const SilentPort& silent) {
-        auto* http = runtime->service<engine::HttpClient>();
-        if (!http || network == Network::Idle) return;
-        // Each of the two downloading components asks for itself.
-        bool available = http->networkAvailable() && http->networkAvailable();
-        if (network == Network::Menu && !available) return;
-        std::string address = documentAddress(network, silent);
-        for (int i = 0; i < 2; ++i) http->getForScene(address, [](const engine::HttpResponse&) {});
     }
     void frame() { runtime->frame(1.0f / 60.0f); }
 };
@@ -150,15 +141,12 @@ void StartToFirstMenuFrame(benchmark::State& state, Network network) {
     if (network == Network::Silent && silent.port() == 0) state.SkipWithError("no loopback port");
     Game game("start" + std::to_string(int(network)));
     for (auto _ : state) {
-        game.start(network);
+        game.start(network, silent);
         if (!game.runtime->loadSceneNow(0)) state.SkipWithError("the menu scene did not load");
-        game.askForDocuments(network, silent);
         game.frame();
     }
 }
 BENCHMARK_CAPTURE(StartToFirstMenuFrame, none, Network::None)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(StartToFirstMenuFrame, idle, Network::Idle)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
-BENCHMARK_CAPTURE(StartToFirstMenuFrame, menu, Network::Menu)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(StartToFirstMenuFrame, closed_port, Network::ClosedPort)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(StartToFirstMenuFrame, silent_port, Network::Silent)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(StartToFirstMenuFrame, no_name, Network::NoName)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
@@ -169,16 +157,13 @@ void MenuFrameWhileRequestsWait(benchmark::State& state, Network network) {
     SilentPort silent;
     if (network == Network::Silent && silent.port() == 0) state.SkipWithError("no loopback port");
     Game game("frame" + std::to_string(int(network)));
-    game.start(network);
+    game.start(network, silent);
     if (!game.runtime->loadSceneNow(0)) state.SkipWithError("the menu scene did not load");
-    game.askForDocuments(network, silent);
     for (int i = 0; i < 60; ++i) game.frame();
     for (auto _ : state) game.frame();
     if (auto* http = game.runtime->service<engine::HttpClient>()) state.counters["pending"] = double(http->pendingCount());
 }
 BENCHMARK_CAPTURE(MenuFrameWhileRequestsWait, none, Network::None)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(MenuFrameWhileRequestsWait, idle, Network::Idle)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(MenuFrameWhileRequestsWait, menu, Network::Menu)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MenuFrameWhileRequestsWait, closed_port, Network::ClosedPort)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MenuFrameWhileRequestsWait, silent_port, Network::Silent)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MenuFrameWhileRequestsWait, no_name, Network::NoName)->Unit(benchmark::kMicrosecond);

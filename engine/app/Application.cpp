@@ -87,8 +87,11 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     audio.device.openInBackground = true;
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
     registerAudioTypes(runtime_->types());
-    // Downloads move on at the start of every frame; no frame waits for them.
-    runtime_->addSystem(std::make_unique<HttpClient>(log_, HttpClientDef{options_.caFile, options_.onlineBase}));
+    // Downloads move on at the start of every frame; no frame waits for them. Headless runs
+    // (tests, tools) reach no server but the one --online-base names, as they open no browser:
+    // without one they have no network at all.
+    if (!options_.headless || !options_.onlineBase.empty())
+        runtime_->addSystem(std::make_unique<HttpClient>(log_, HttpClientDef{options_.caFile, options_.onlineBase}));
     // Before the game's set-up, so that its modules find the bridge and scripts the `host` step.
     setUpAdvertHost(*runtime_, options_.advertHost, options_.headless);
     openGraphics();

@@ -58,6 +58,9 @@ public:
     MotionHistory& motion() { return motion_; }
     const MotionHistory& motion() const { return motion_; }
     const std::filesystem::path& contentDir() const { return config_.contentDir; }
+    // The seed of this run, for a module that keeps a random stream of its own, so its draws
+    // replay with the run's seed without shifting anyone else's.
+    std::uint32_t seed() const { return config_.seed; }
 
     // ---- the frame
     void frame(float realSeconds);

@@ -9,7 +9,7 @@ void RawImage::appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& fr
     style.color = drawnColor();
     if (style.color.a <= 0.0f) return;
     style.texture = texture;
-    style.textureId = textureId;
+    style.picture = picture;
     style.clip = clip;
     appendFilledQuads(out, frame, FillMethod::None, 1.0f, uvRect, style);
 }

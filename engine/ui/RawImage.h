@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/io/Image.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -11,7 +12,9 @@ namespace engine {
 class RawImage : public Graphic {
 public:
     std::string texture;               // picture path
-    std::uint32_t textureId = 0;       // set in code for a texture made at run time; wins over the path
+    // A picture made at run time (a download), set in code; wins over the path. The renderer
+    // uploads it when it is first drawn and frees the texture once nothing holds the picture.
+    std::shared_ptr<const Image> picture;
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height
 
     void appendDrawItems(std::vector<UiDrawItem>& out, const RectFrame& frame, const ClipRect& clip) const override;

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/io/Image.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
@@ -32,7 +34,7 @@ struct UiQuad {
     std::array<glm::vec2, 4> uvs{};  // texture coordinates, v up (0,0 is the picture's bottom-left)
     Color color;                      // the graphic's colour times its button tint
     std::string texture;              // a picture path to load; empty = plain colour
-    std::uint32_t textureId = 0;      // a texture made at run time (wins over `texture` when set)
+    std::shared_ptr<const Image> picture;  // a picture made at run time (wins over `texture` when set)
     ClipRect clip;
 };
 

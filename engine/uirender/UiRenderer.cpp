@@ -85,6 +85,24 @@ void UiRenderer::draw(Renderer& renderer, const UiDrawList& list, glm::vec2 view
             drawText(renderer, *text, heightPx);
         }
     }
+    dropReleasedPictures(renderer);
+}
+
+TextureHandle UiRenderer::runtimeTexture(Renderer& renderer, const std::shared_ptr<const Image>& picture) {
+    for (const RuntimePicture& known : runtimePictures_) {
+        if (!known.source.owner_before(picture) && !picture.owner_before(known.source)) return known.texture;
+    }
+    TextureHandle texture = picture->empty() ? TextureHandle{} : renderer.createTexture(*picture);
+    runtimePictures_.push_back({picture, texture});
+    return texture;
+}
+
+void UiRenderer::dropReleasedPictures(Renderer& renderer) {
+    std::erase_if(runtimePictures_, [&renderer](const RuntimePicture& known) {
+        if (!known.source.expired()) return false;
+        if (known.texture) renderer.destroyTexture(known.texture);
+        return true;
+    });
 }
 
 void UiRenderer::drawQuad(Renderer& renderer, const UiQuad& ui, float heightPx) {
@@ -96,7 +114,9 @@ void UiRenderer::drawQuad(Renderer& renderer, const UiQuad& ui, float heightPx) 
         quad.cornerUvs[i] = {ui.uvs[from].x, 1.0f - ui.uvs[from].y};
     }
     quad.tint = toVec4(ui.color);
-    if (!ui.texture.empty()) {
+    if (ui.picture) {
+        quad.texture = runtimeTexture(renderer, ui.picture);
+    } else if (!ui.texture.empty()) {
         // How large the whole picture shows: the quad's edges over the share of it they sample.
         const float across = glm::length(quad.cornersPx[1] - quad.cornersPx[0]);
         const float down = glm::length(quad.cornersPx[3] - quad.cornersPx[0]);
@@ -215,6 +235,10 @@ void UiRenderer::uploadAtlas(Renderer& renderer) {
 void UiRenderer::releaseTextures(Renderer& renderer) {
     for (TextureHandle page : pages_) renderer.destroyTexture(page);
     pages_.clear();
+    for (const RuntimePicture& known : runtimePictures_) {
+        if (known.texture) renderer.destroyTexture(known.texture);
+    }
+    runtimePictures_.clear();
     pictures_.clear();
     atlas_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace engine {
 class Log;
 
 // Draws a frame's UI draw list through the renderer's overlay: widget quads (pictures loaded
-// from the content folder on first use), and texts laid out with the font chain into a glyph
+// from the content folder on first use, or made at run time and uploaded while something
+// still holds them), and texts laid out with the font chain into a glyph
 // atlas whose pages are uploaded as they change. UI coordinates have their origin at the
 // bottom-left; the overlay's is the top-left.
 class UiRenderer {
@@ -40,6 +42,8 @@ private:
     void drawWorldText(Renderer& renderer, const WorldTextItem& text, const glm::mat4& viewProjection,
                        glm::vec2 viewportPx);
     void uploadAtlas(Renderer& renderer);
+    TextureHandle runtimeTexture(Renderer& renderer, const std::shared_ptr<const Image>& picture);
+    void dropReleasedPictures(Renderer& renderer);
 
     Log& log_;
     TextureCache pictures_;
@@ -49,6 +53,13 @@ private:
     // more pages open as they are needed.
     GlyphAtlas atlas_{GlyphAtlasDef{.pageSizePixels = 512}};
     std::vector<TextureHandle> pages_;
+    // Pictures made at run time, by who owns them: a picture freed and another made at the same
+    // address is a new picture, never the old texture.
+    struct RuntimePicture {
+        std::weak_ptr<const Image> source;
+        TextureHandle texture;
+    };
+    std::vector<RuntimePicture> runtimePictures_;
 };
 
 }  // namespace engine

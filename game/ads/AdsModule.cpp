@@ -9,6 +9,7 @@
 #include "game/ads/AdConsent.h"
 #include "game/ads/EmailManager.h"
 #include "game/ads/MoreGameManager.h"
+#include "game/ads/OnlineState.h"
 #include "game/ads/PolicyManager.h"
 
 namespace game {
@@ -37,6 +38,7 @@ void RegisterAdsModule(engine::Runtime& runtime) {
     MoreGameManager::Register(runtime.types());
     PolicyManager::Register(runtime.types());
     runtime.automation().addField("adverts", [&runtime] { return advertsState(runtime); });
+    RegisterOnlineExtras(runtime);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/garage/CarData.h"
 #include "game/garage/Garage.h"
+#include "game/garage/GarageWallet.h"
 #include "game/garage/IAP.h"
 #include "game/garage/SavedRecords.h"
 #include "game/garage/ShowroomCamera.h"
@@ -15,6 +16,7 @@ namespace game {
 
 void RegisterGarageModule(engine::Runtime& runtime) {
     SavedRecords::Provide(runtime);
+    GarageWallet::Provide(runtime);
     Garage::Register(runtime.types());
     CarData::Register(runtime.types());
     IAP::Register(runtime.types());

@@ -10,6 +10,8 @@ bool looksLikeContentPath(const std::string& text) {
                                                           ".ttf", ".otf", ".ttc"};
     if (text.empty() || text.size() > 260 || text.find('/') == std::string::npos) return false;
     if (text.find_first_of(" \t\n\"") != std::string::npos) return false;
+    // A web address (the menu's online documents) is fetched, never read from the content.
+    if (text.find("://") != std::string::npos) return false;
     for (const char* ending : kEndings) {
         const std::string e(ending);
         if (text.size() > e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0) return true;

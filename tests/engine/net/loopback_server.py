@@ -19,11 +19,16 @@ Paths:
   /status/N         status N with a short body
   /redirect?to=URL  302 to URL
   /chain/N          N redirects on the same server, the last one to /text
+  anything else     the file of that path under FOLDER/site (names of letters, digits, '.',
+                    '-' and '_' only), or 404
+
+Every request's path is appended to FOLDER/requests.log as it arrives, one a line.
 """
 
 import http.server
 import json
 import os
+import re
 import select
 import socket
 import ssl
@@ -36,6 +41,8 @@ import urllib.parse
 LIFETIME_SECONDS = 120
 SLOW_SECONDS = 5
 TEXT = b"hello from loopback\n"
+SITE_NAME = re.compile(r"^[A-Za-z0-9_-][A-Za-z0-9._-]*$")
+LOG_LOCK = threading.Lock()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -79,9 +86,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass  # the client hung up, as it should
         self.close_connection = True
 
+    def site_file(self, path):
+        parts = path.strip("/").split("/")
+        if not all(SITE_NAME.match(part) for part in parts):
+            return None
+        file = os.path.join(self.server.folder, "site", *parts)
+        return file if os.path.isfile(file) else None
+
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         parts = url.path.strip("/").split("/")
+        with LOG_LOCK, open(os.path.join(self.server.folder, "requests.log"), "a") as log:
+            log.write(url.path + "\n")
         try:
             if url.path == "/text":
                 self.send_body(200, TEXT)
@@ -109,6 +125,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif parts[0] == "chain" and len(parts) == 2:
                 left = int(parts[1])
                 self.redirect(self.server.base + ("/text" if left <= 1 else "/chain/%d" % (left - 1)))
+            elif self.site_file(url.path):
+                with open(self.site_file(url.path), "rb") as file:
+                    self.send_body(200, file.read(), "application/octet-stream")
             else:
                 self.send_body(404, b"no such path\n")
         except OSError:
@@ -118,6 +137,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     address_family = socket.AF_INET
+
+    def handle_error(self, request, client_address):
+        pass  # a client that hangs up early (a cap, a timeout, a cancel) is what tests do
 
 
 def make_certificate(folder, openssl):
@@ -151,6 +173,7 @@ def main():
     plain.base = "http://127.0.0.1:%d" % plain.server_address[1]
     secure = Server(("127.0.0.1", 0), Handler)
     secure.base = "https://127.0.0.1:%d" % secure.server_address[1]
+    plain.folder = secure.folder = folder
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(certificate, key)
     secure.socket = context.wrap_socket(secure.socket, server_side=True)

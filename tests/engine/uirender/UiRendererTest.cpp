@@ -18,7 +18,7 @@ public:
     std::vector<TextureSampling> made;  // by texture number - 1
     int wholeUpdates = 0;
     std::vector<PixelRect> regionUpdates;
-    int destroyed = 0;
+    std::vector<TextureHandle> destroyed;
 
     MeshHandle createMesh(const MeshData&) override { return {1, 1}; }
     void destroyMesh(MeshHandle) override {}
@@ -35,7 +35,7 @@ public:
         regionUpdates.push_back(region);
         return true;
     }
-    void destroyTexture(TextureHandle) override { ++destroyed; }
+    void destroyTexture(TextureHandle texture) override { destroyed.push_back(texture); }
     bool isAlive(TextureHandle) const override { return true; }
     void beginFrame(const FrameDef&) override {}
     void setCamera(const PerspectiveCamera&) override {}
@@ -80,6 +80,44 @@ TEST_F(UiRendererTest, WidgetCornersTurnIntoOverlayCornersFromTheTopLeft) {
     EXPECT_EQ(q.cornerUvs[2], glm::vec2(1, 1));
     EXPECT_NEAR(q.tint.a, 128 / 255.0f, 1e-6f);
     EXPECT_FALSE(q.texture);
+}
+
+// A picture made at run time (a download) is uploaded on its first draw, kept while anything
+// holds it, and its texture freed once nothing does; another picture, even at the same
+// address, is another texture.
+TEST_F(UiRendererTest, APictureMadeAtRunTimeLivesAsATextureWhileItIsHeld) {
+    auto picture = std::make_shared<Image>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->rgba.assign(8, 255);
+    UiDrawList list;
+    list.screenSize = {100, 100};
+    UiQuad quad;
+    quad.corners = {glm::vec2{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    quad.picture = picture;
+    quad.texture = "ui/coin.png";  // the picture wins over a path
+    list.items.push_back(quad);
+    ui.draw(renderer, list, {100, 100});
+    ui.draw(renderer, list, {100, 100});
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    EXPECT_EQ(renderer.textures, 1);
+    EXPECT_TRUE(renderer.quads[0].texture);
+    EXPECT_EQ(renderer.quads[0].texture, renderer.quads[1].texture);
+    const TextureHandle first = renderer.quads[0].texture;
+
+    // The list lets go, and so does the owner: the next frame frees it.
+    list.items.clear();
+    quad.picture.reset();
+    picture.reset();
+    ui.draw(renderer, list, {100, 100});
+    EXPECT_EQ(renderer.destroyed, std::vector<TextureHandle>{first});
+
+    auto next = std::make_shared<Image>(Image{2, 1, std::vector<std::uint8_t>(8, 0)});
+    quad.picture = next;
+    list.items.push_back(quad);
+    ui.draw(renderer, list, {100, 100});
+    EXPECT_EQ(renderer.textures, 2);
+    EXPECT_NE(renderer.quads.back().texture, first);
 }
 
 TEST_F(UiRendererTest, ClipRectanglesFlipToTheOverlayOrigin) {
@@ -183,7 +221,7 @@ TEST_F(UiRendererTest, PicturesGetSmallerCopiesOnlyOnceDrawnBelowHalfTheirSize) 
     const TextureHandle small = drawStar(40.0f);
     EXPECT_NE(small, atSize);
     EXPECT_EQ(renderer.made, (std::vector<TextureSampling>{TextureSampling::Linear, TextureSampling::Mipmapped}));
-    EXPECT_EQ(renderer.destroyed, 1) << "the plain one made way";
+    EXPECT_EQ(renderer.destroyed, std::vector<TextureHandle>{atSize}) << "the plain one made way";
     EXPECT_EQ(drawStar(128.0f), small) << "once made, the copies stay";
     EXPECT_EQ(renderer.made.size(), 2u);
 }

@@ -322,13 +322,8 @@ TEST_F(MainMenuTest, LinkButtonsOpenTheLinkSetsPagesAndRefuseAnythingElse) {
     click("Canvas/Panels/Main/Info");
     seconds(0.6f);
     for (const char* button : {"Facebook", "Youtube", "Instagram", "PrivacyPolicy"}) click(std::string("Canvas/Panels/Info/About/") + button);
-    click("Canvas/Panels/Info/Back");
-    seconds(0.6f);
-    click("Canvas/Panels/Main/Gifts");
-    seconds(0.6f);
-    click("Canvas/Panels/Gifts/Youtube");
     EXPECT_EQ(opened, (std::vector<std::string>{LinkFromWeb::kDefaultFacebook, LinkFromWeb::kDefaultYoutube,
-                                                LinkFromWeb::kDefaultInstagram, LinkFromWeb::kDefaultYoutube}));
+                                                LinkFromWeb::kDefaultInstagram}));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "link: refused \"file:///etc/passwd\": not an http or https address");
     LinkFromWeb::BeginRun();

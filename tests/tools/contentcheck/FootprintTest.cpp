@@ -58,6 +58,7 @@ TEST(PathStrings, OnlyTextsShapedLikeContentFilesAreTakenForPaths) {
                                            {"Car00.json", false},
                                            {"a level/with space.json", false},
                                            {"#2D6CDFFF", false},
+                                           {"https://parklinegame.com/online/links.json", false},
                                            {"", false}}) {
         EXPECT_EQ(looksLikeContentPath(c.text), c.path) << c.text;
     }
