@@ -2,6 +2,18 @@
 # Shared set-up of ./play and ./test: install what is missing, configure, build.
 # Sourced, not run; expects ROOT to be the repository folder.
 
+# The two build trees. ./play and ./test share the release tree: both give it the same
+# options, so running one after the other never reconfigures it, and what one built the other
+# finds up to date. Only ./test uses the sanitizer tree.
+RELEASE_TREE=build
+RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=OFF -DPARKLINE_SANITIZERS=OFF)
+SANITIZER_TREE=build-asan
+# Line tables (-g1) are all a sanitizer report needs to name files and lines; full debug
+# information made the tree's compile a tenth slower.
+SANITIZER_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=ON -DPARKLINE_SANITIZERS=ON
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+
+
 install_missing_packages() {
   local wanted missing=()
   wanted=$(grep -hv '^\s*#' "$ROOT"/deps/apt/*.txt | tr -s ' \n' '\n' | sort -u)
@@ -22,12 +34,39 @@ build_jobs() {
   echo "${PARKLINE_JOBS:-$(nproc)}"
 }
 
-# configure_and_build DIR BUILD_TYPE [cmake options...]
-configure_and_build() {
-  local dir=$1 type=$2
-  shift 2
-  if [ ! -f "$ROOT/$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+# True when the tree's cache holds every -DNAME=VALUE given (a cache line is NAME:TYPE=VALUE).
+options_in_force() {
+  local cache=$1 option name value
+  shift
+  for option in "$@"; do
+    name=${option#-D}
+    name=${name%%=*}
+    value=${option#*=}
+    awk -v name="$name" -v value="$value" '
+      { key = $0; sub(/=.*/, "", key); sub(/:.*/, "", key) }
+      key == name { found = (substr($0, index($0, "=") + 1) == value) }
+      END { exit !found }' "$cache" || return 1
+  done
+}
+
+
+# configure_tree DIR [cmake options...]: makes sure DIR is configured with the options given,
+# running CMake only when it has never run there or one of them differs from the cache. The
+# options not named stay as they are, so settings made by hand survive.
+configure_tree() {
+  local dir=$ROOT/$1
+  shift
+  if [ -f "$dir/build.ninja" ] && options_in_force "$dir/CMakeCache.txt" "$@"; then
+    return 0
   fi
-  cmake --build "$ROOT/$dir" --parallel "$(build_jobs)"
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+
+}
+
+# build_tree DIR [targets...]: builds the targets given, or everything.
+build_tree() {
+  local dir=$ROOT/$1 targets=()
+  shift
+  for target in "$@"; do targets+=(--target "$target"); done
+  cmake --build "$dir" --parallel "$(build_jobs)" "${targets[@]}"
 }

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-CommandLineResult fail(std::string message) {
+CommandLineResult badCommandLine(std::string message) {
     CommandLineResult out;
     out.action = CommandLineAction::Fail;
     out.message = "game: " + std::move(message) + " (see --help)";
@@ -152,25 +152,25 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> args, std::
     out.options.contentDir = std::string(defaultContentDir);
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
-        if (arg.size() < 3 || arg.substr(0, 2) != "--") return fail("unexpected argument " + quoted(arg));
+        if (arg.size() < 3 || arg.substr(0, 2) != "--") return badCommandLine("unexpected argument " + quoted(arg));
         std::size_t equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
         const OptionDef* option = findOption(name);
-        if (option == nullptr) return fail("unknown option " + quoted(name));
+        if (option == nullptr) return badCommandLine("unknown option " + quoted(name));
 
         std::string_view value;
         if (option->kind == Kind::Flag) {
-            if (equals != arg.npos) return fail(std::string(name) + " takes no value");
+            if (equals != arg.npos) return badCommandLine(std::string(name) + " takes no value");
         } else if (equals != arg.npos) {
             value = arg.substr(equals + 1);
         } else {
             // "--width --height 9" means the width was forgotten, not that it is "--height".
             if (i + 1 >= args.size() || args[i + 1].substr(0, 2) == "--")
-                return fail(std::string(name) + " needs a value: " + std::string(name) + " " +
+                return badCommandLine(std::string(name) + " needs a value: " + std::string(name) + " " +
                             std::string(option->valueName));
             value = args[++i];
         }
-        if (std::string error = apply(*option, value, out.options); !error.empty()) return fail(error);
+        if (std::string error = apply(*option, value, out.options); !error.empty()) return badCommandLine(error);
     }
     return out;
 }

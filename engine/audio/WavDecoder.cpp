@@ -8,7 +8,7 @@ namespace {
 uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-ClipResult fail(std::string error) { return {nullptr, std::move(error)}; }
+ClipResult badClip(std::string error) { return {nullptr, std::move(error)}; }
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
@@ -36,9 +36,9 @@ float sampleAt(const uint8_t* p, uint16_t format, uint16_t bits) {
 }  // namespace
 
 ClipResult decodeWav(std::span<const uint8_t> bytes, std::string_view name, const ClipLimits& limits) {
-    if (bytes.size() > limits.maxFileBytes) return fail("file too large");
+    if (bytes.size() > limits.maxFileBytes) return badClip("file too large");
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return fail("not a RIFF WAVE file");
+        return badClip("not a RIFF WAVE file");
 
     const uint8_t* fmt = nullptr;
     size_t fmtSize = 0;
@@ -50,7 +50,7 @@ ClipResult decodeWav(std::span<const uint8_t> bytes, std::string_view name, cons
         const size_t size = readU32(chunk + 4);
         const size_t available = bytes.size() - pos - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size > available) return fail("truncated fmt chunk");
+            if (size > available) return badClip("truncated fmt chunk");
             fmt = chunk + 8;
             fmtSize = size;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -62,26 +62,26 @@ ClipResult decodeWav(std::span<const uint8_t> bytes, std::string_view name, cons
         if (size > available) break;
         pos += 8 + size + (size & 1);  // chunks are padded to even sizes
     }
-    if (!fmt || fmtSize < 16) return fail("no fmt chunk");
-    if (!data) return fail("no data chunk");
+    if (!fmt || fmtSize < 16) return badClip("no fmt chunk");
+    if (!data) return badClip("no data chunk");
 
     uint16_t format = readU16(fmt);
     const uint16_t channels = readU16(fmt + 2);
     const uint32_t rate = readU32(fmt + 4);
     const uint16_t bits = readU16(fmt + 14);
     if (format == kFormatExtensible) {
-        if (fmtSize < 26) return fail("short extensible fmt chunk");
+        if (fmtSize < 26) return badClip("short extensible fmt chunk");
         format = readU16(fmt + 24);  // first two bytes of the sub-format GUID
     }
-    if (channels != 1 && channels != 2) return fail("only mono and stereo are supported");
-    if (rate < 1000 || rate > 192000) return fail("unsupported sample rate");
+    if (channels != 1 && channels != 2) return badClip("only mono and stereo are supported");
+    if (rate < 1000 || rate > 192000) return badClip("unsupported sample rate");
     const bool pcmOk = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floatOk = format == kFormatFloat && bits == 32;
-    if (!pcmOk && !floatOk) return fail("unsupported sample format");
+    if (!pcmOk && !floatOk) return badClip("unsupported sample format");
 
     const size_t frameBytes = static_cast<size_t>(bits / 8) * channels;
     const size_t frames = dataSize / frameBytes;
-    if (static_cast<double>(frames) > limits.maxDurationSeconds * rate) return fail("clip too long");
+    if (static_cast<double>(frames) > limits.maxDurationSeconds * rate) return badClip("clip too long");
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::string(name);

@@ -13,7 +13,7 @@ BuiltShape::~BuiltShape() = default;
 
 namespace {
 
-bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFiniteVector(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool sizeOk(float value, const ShapeLimits& limits) {
     return std::isfinite(value) && value >= limits.minExtentMeters && value <= limits.maxExtentMeters;
@@ -21,7 +21,7 @@ bool sizeOk(float value, const ShapeLimits& limits) {
 
 bool poseOk(const Pose& pose, const ShapeLimits& limits) {
     const glm::quat& q = pose.rotation;
-    if (!finite(pose.position) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) ||
+    if (!isFiniteVector(pose.position) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) ||
         !std::isfinite(q.z))
         return false;
     if (glm::length(pose.position) > limits.maxExtentMeters) return false;
@@ -45,7 +45,7 @@ std::unique_ptr<BuiltShape> buildMesh(const ShapeDef& def, std::string& error, c
     auto built = std::make_unique<BuiltShape>();
     built->meshVertices.reserve(def.vertices.size() * 3);
     for (const glm::vec3& v : def.vertices) {
-        if (!finite(v) || std::fabs(v.x) > limits.maxExtentMeters || std::fabs(v.y) > limits.maxExtentMeters ||
+        if (!isFiniteVector(v) || std::fabs(v.x) > limits.maxExtentMeters || std::fabs(v.y) > limits.maxExtentMeters ||
             std::fabs(v.z) > limits.maxExtentMeters) {
             error = "triangle mesh vertex is not finite or too far out";
             return nullptr;

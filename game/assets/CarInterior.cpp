@@ -12,7 +12,7 @@
 namespace game::detail {
 
 namespace {
-glm::mat3 pitch(float radians) { return glm::mat3(glm::rotate(glm::mat4(1.0f), radians, glm::vec3(1, 0, 0))); }
+glm::mat3 pitchRotation(float radians) { return glm::mat3(glm::rotate(glm::mat4(1.0f), radians, glm::vec3(1, 0, 0))); }
 glm::mat3 roll(float radians) { return glm::mat3(glm::rotate(glm::mat4(1.0f), radians, glm::vec3(0, 0, 1))); }
 // A bar from a to b, pushed `inwards` towards the cabin's middle line so it stays under the
 // body's own pillars and is only seen from inside. The ends are pulled in by the bar's width so
@@ -149,9 +149,9 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
     const float backTop = belt + cabinHeight * 0.55f;
     for (float x : {plan.driverX, -plan.driverX}) {
         const float height = backTop - (belt - 0.2f);
-        seats.box({x, (backTop + belt - 0.2f) * 0.5f, plan.seatBackZ}, {seatWidth, height, 0.1f}, seatColour, pitch(-0.2f));
+        seats.box({x, (backTop + belt - 0.2f) * 0.5f, plan.seatBackZ}, {seatWidth, height, 0.1f}, seatColour, pitchRotation(-0.2f));
         seats.box({x, backTop + 0.08f, plan.seatBackZ - 0.07f}, {seatWidth * 0.5f, 0.14f, 0.08f}, seatColour,
-                  pitch(-0.2f));
+                  pitchRotation(-0.2f));
         seats.box({x, belt - 0.02f, plan.seatBackZ + 0.25f}, {seatWidth, 0.08f, 0.45f}, seatColour);
     }
     // A rear bench where the cabin has room behind the front seats.
@@ -159,7 +159,7 @@ void addInterior(CarMeshes& meshes, const CarShape& s, const CarSilhouette& sil)
     if (!sil.cabin.empty() && plan.seatBackZ - rearZ > 0.55f) {
         const float top = belt + cabinHeight * 0.45f;
         w.box({0.0f, (top + belt - 0.2f) * 0.5f, rearZ}, {inner * 1.8f, top - belt + 0.2f, 0.1f}, seatColour,
-              pitch(-0.2f));
+              pitchRotation(-0.2f));
     }
     if (sil.cabin.empty()) {
         // Hoops behind the seats of an open car.

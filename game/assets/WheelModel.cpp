@@ -17,7 +17,7 @@
 namespace game {
 
 namespace {
-engine::Object* rootOf(engine::Object& object) {
+engine::Object* topmostOf(engine::Object& object) {
     engine::Object* o = &object;
     while (o->parent()) o = o->parent();
     return o;
@@ -87,12 +87,12 @@ void WheelModel::onDestroy() { release(); }
 
 const engine::Vehicle* WheelModel::followedVehicle() {
     if (wheelIndex < 0 || wheelIndex >= engine::Vehicle::kWheelCount || !tyre_) return nullptr;
-    auto* controller = rootOf(object())->getComponent<engine::VehicleController>();
+    auto* controller = topmostOf(object())->getComponent<engine::VehicleController>();
     return controller ? controller->vehicle() : nullptr;
 }
 
 WheelModel::StepPlace WheelModel::stepPlace(const engine::Vehicle& vehicle) const {
-    const engine::Transform& car = rootOf(const_cast<engine::Object&>(object()))->transform();
+    const engine::Transform& car = topmostOf(const_cast<engine::Object&>(object()))->transform();
     const engine::WheelState& state = vehicle.wheel(wheelIndex);
     const float steer = wheelIndex < 2 ? glm::radians(vehicle.steerAngleDegrees()) : 0.0f;
     return {glm::inverse(car.rotation()) * (state.pose.position - car.position()), steer};
@@ -120,7 +120,7 @@ void WheelModel::lateUpdate() {
     const float steer = glm::mix(from.steerRadians, now.steerRadians, blend);
     const float spinRate = vehicle->wheel(wheelIndex).spinRadPerSecond;
     if (std::isfinite(spinRate)) spinRadians_ = std::fmod(spinRadians_ + spinRate * time.deltaTime, glm::two_pi<float>());
-    const engine::Transform& car = rootOf(object())->transform();
+    const engine::Transform& car = topmostOf(object())->transform();
     engine::Transform& t = tyre_.get()->transform();
     t.setPosition(car.position() + car.rotation() * local);
     const glm::quat side = wheelRotation == WheelRotation::Left ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))

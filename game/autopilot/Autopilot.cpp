@@ -181,7 +181,7 @@ void Autopilot::drive(float /*deltaSeconds*/) {
     // than drive on into whatever lies beyond it.
     if (!career_) stopAheadM = std::min(stopAheadM, route_.lengthM() - frontM);
 
-    PedalCommand pedals = stopAheadM < kNoStop ? approachPedals(speedMps, limit, stopAheadM, speed.brakingMps2)
+    AutopilotPedals pedals = stopAheadM < kNoStop ? approachPedals(speedMps, limit, stopAheadM, speed.brakingMps2)
                                                : pedalsFor(speedMps, limit);
     if (career_ && bayDistanceM_ - routeDistanceM_ < kParkingFromM) {
         const ParkingView view{glm::dot(pose.position - bay_.centre, bay_.axis), speedMps};
@@ -213,7 +213,7 @@ void Autopilot::drive(float /*deltaSeconds*/) {
     if (career_) signal();
 }
 
-bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
+bool Autopilot::backOff(float speedMps, AutopilotPedals& pedals, float& steer) {
     const float dt = runtime().time().deltaTime;
     if (const engine::TrafficCar* given = yieldTo_.get()) {
         const glm::vec3 at = given->transform().position();
@@ -240,7 +240,7 @@ bool Autopilot::backOff(float speedMps, PedalCommand& pedals, float& steer) {
         blockedSeconds_ = 0.0;
         return false;
     }
-    pedals = PedalCommand{};
+    pedals = AutopilotPedals{};
     if (speedMps > 0.05f) pedals.brake = 1.0f;
     else if (speedMps > -1.0f) pedals.gasBack = 0.5f;
     steer = 0.0f;
@@ -284,7 +284,7 @@ float Autopilot::roomBehindM() const {
 
 void Autopilot::driveDrift() {
     const DriftControls c = driftControlsAt(drift, drivingSeconds_);
-    PedalCommand pedals;
+    AutopilotPedals pedals;
     pedals.gas = c.gas;
     write(pedals, c.steerFraction, c.handbrake);
 }
@@ -433,7 +433,7 @@ void Autopilot::signal() {
     }
 }
 
-void Autopilot::write(const PedalCommand& pedals, float steerFraction, float handbrake) {
+void Autopilot::write(const AutopilotPedals& pedals, float steerFraction, float handbrake) {
     VehicleStandardInput::gas = pedals.gas;
     VehicleStandardInput::handbrake = handbrake;
     if (separatePedals_) {

@@ -73,7 +73,7 @@ private:
     // Lowers the speed limit behind a car in our lane and the stop for a car crossing ahead.
     void trafficLimit(const CarPose& pose, float speedMps, float& limit, float& stopAheadM);
     // Backs up a little when a traffic car waiting for us blocks our way; true while it does.
-    bool backOff(float speedMps, PedalCommand& pedals, float& steer);
+    bool backOff(float speedMps, AutopilotPedals& pedals, float& steer);
     // Metres the rear bumper may back before it reaches the last stop line passed.
     float roomBehindM() const;
     // Where to stand to give way at `beforeM` from the front bumper, moved so the car does not
@@ -81,7 +81,7 @@ private:
     float standClearOfLines(float frontM, float beforeM, float conflictAheadM) const;
     bool nearAnyStopLine() const;
     void signal();
-    void write(const PedalCommand& pedals, float steerFraction, float handbrake);
+    void write(const AutopilotPedals& pedals, float steerFraction, float handbrake);
     void finish(bool success, std::string message);
 
     RoutePath route_;

@@ -9,7 +9,7 @@ bool parkedInPlace(const ParkingView& view, const ParkingDef& def) {
     return std::fabs(view.alongBayM) <= def.toleranceM && std::fabs(view.speedMps) < 0.05f;
 }
 
-PedalCommand parkingPedals(const ParkingView& view, const ParkingDef& def) {
+AutopilotPedals parkingPedals(const ParkingView& view, const ParkingDef& def) {
     const float left = -view.alongBayM;  // metres still to go forward
     if (std::fabs(left) <= def.toleranceM) return pedalsFor(view.speedMps, 0.0f);
     if (left > 0.0f) {
@@ -19,7 +19,7 @@ PedalCommand parkingPedals(const ParkingView& view, const ParkingDef& def) {
     }
     // Past the centre: stop, then back up slowly.
     if (view.speedMps > 0.05f) return pedalsFor(view.speedMps, 0.0f);
-    PedalCommand back;
+    AutopilotPedals back;
     if (view.speedMps > -def.creepMps * 0.7f) back.gasBack = 0.45f;
     return back;
 }

@@ -20,7 +20,7 @@ struct ParkingDef {
 // Forward towards the centre slowing with the distance left, creeping when stopped short,
 // backing up gently after an overshoot, and holding the brake once in place so the car truly
 // comes to rest.
-PedalCommand parkingPedals(const ParkingView& view, const ParkingDef& def = {});
+AutopilotPedals parkingPedals(const ParkingView& view, const ParkingDef& def = {});
 
 // True once the car stands in place: the brake can be held until the level ends.
 bool parkedInPlace(const ParkingView& view, const ParkingDef& def = {});

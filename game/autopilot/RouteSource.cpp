@@ -5,12 +5,12 @@
 namespace game {
 
 namespace {
-glm::vec2 ground(const glm::vec3& p) { return {p.x, p.z}; }
+glm::vec2 groundPoint(const glm::vec3& p) { return {p.x, p.z}; }
 }  // namespace
 
 BayPlacement bayOf(const glm::vec3& finishPosition, const glm::quat& finishRotation) {
     BayPlacement bay;
-    bay.centre = ground(finishPosition);
+    bay.centre = groundPoint(finishPosition);
     const glm::vec3 forward = finishRotation * glm::vec3{0.0f, 0.0f, 1.0f};
     const glm::vec2 axis{forward.x, forward.z};
     if (glm::length(axis) > 1e-3f) bay.axis = glm::normalize(axis);
@@ -35,8 +35,8 @@ bool endsSquareInBay(const std::vector<glm::vec2>& points, const BayPlacement& b
 }  // namespace
 
 std::vector<glm::vec2> careerRoute(const Levels& level, glm::vec3 carStart, const BayPlacement& bay) {
-    std::vector<glm::vec2> points{ground(carStart)};
-    for (const glm::vec3& p : level.route) points.push_back(ground(p));
+    std::vector<glm::vec2> points{groundPoint(carStart)};
+    for (const glm::vec3& p : level.route) points.push_back(groundPoint(p));
     if (!endsSquareInBay(points, bay)) {
         // The route's own last points near the bay give way to a square approach.
         while (points.size() > 1 && glm::distance(points.back(), bay.centre) < kBayApproachM + 1.0f) points.pop_back();
@@ -49,11 +49,11 @@ std::vector<glm::vec2> careerRoute(const Levels& level, glm::vec3 carStart, cons
 }
 
 std::vector<glm::vec2> checkpointRoute(const CheckpointLevels& level, glm::vec3 carStart) {
-    std::vector<glm::vec2> points{ground(carStart)};
+    std::vector<glm::vec2> points{groundPoint(carStart)};
     if (level.route.size() >= 2) {
-        for (const glm::vec3& p : level.route) points.push_back(ground(p));
+        for (const glm::vec3& p : level.route) points.push_back(groundPoint(p));
     } else {
-        for (const Placement& cp : level.cpPositions) points.push_back(ground(cp.position));
+        for (const Placement& cp : level.cpPositions) points.push_back(groundPoint(cp.position));
     }
     // Carry on past the last marker so the car drives through it.
     if (points.size() >= 2) {

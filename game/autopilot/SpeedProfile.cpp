@@ -39,8 +39,8 @@ float slowestBend(const SpeedDef& def, const RoutePath& route, float fromM, floa
     return slowest;
 }
 
-PedalCommand pedalsFor(float speedMps, float targetMps) {
-    PedalCommand out;
+AutopilotPedals pedalsFor(float speedMps, float targetMps) {
+    AutopilotPedals out;
     // At walking pace and below a target this low the car is meant to stop: stop it, or it
     // would roll on past the point on its own momentum.
     if (targetMps <= 0.05f || (targetMps < 0.6f && speedMps > targetMps)) {
@@ -56,14 +56,14 @@ PedalCommand pedalsFor(float speedMps, float targetMps) {
     return out;
 }
 
-PedalCommand approachPedals(float speedMps, float limitMps, float stopDistanceM, float decelMps2) {
+AutopilotPedals approachPedals(float speedMps, float limitMps, float stopDistanceM, float decelMps2) {
     constexpr float kStandM = 0.25f;
     if (stopDistanceM < kStandM) return pedalsFor(speedMps, 0.0f);
     const float stopFrom = stoppingSpeed(stopDistanceM - kStandM, decelMps2);
     const float target = std::min(limitMps, stopFrom);
     if (target < limitMps && speedMps > target) {
         const float needed = speedMps * speedMps / (2.0f * (stopDistanceM - kStandM));
-        PedalCommand out;
+        AutopilotPedals out;
         out.brake = std::clamp(needed / kFullBrakeMps2 + 0.1f * (speedMps - target), 0.0f, 1.0f);
         if (speedMps < 1.0f && stopDistanceM < 1.0f) out.brake = 1.0f;
         return out;

@@ -28,12 +28,12 @@ float slowestBend(const SpeedDef& def, const RoutePath& route, float fromM, floa
 // What the pedals should be to go from `speedMps` towards `targetMps` (forward only): gas and
 // brake in 0..1, never both. Below `holdBelowMps` with a target of zero the brake is held fully
 // so the car comes to a true standstill.
-struct PedalCommand {
+struct AutopilotPedals {
     float gas = 0.0f;
     float brake = 0.0f;
     float gasBack = 0.0f;
 };
-PedalCommand pedalsFor(float speedMps, float targetMps);
+AutopilotPedals pedalsFor(float speedMps, float targetMps);
 
 // The stock car's deceleration with the brake pedal fully down, m/s2: the brake is set in
 // proportion to the deceleration a stop needs.
@@ -42,6 +42,6 @@ inline constexpr float kFullBrakeMps2 = 8.0f;
 // Driving at up to `limitMps` towards a point `stopDistanceM` ahead where the car must stand:
 // it keeps to the speed it could still stop from at `decelMps2` and, once over it, brakes as
 // hard as the distance left needs, so it comes to rest short of the point.
-PedalCommand approachPedals(float speedMps, float limitMps, float stopDistanceM, float decelMps2);
+AutopilotPedals approachPedals(float speedMps, float limitMps, float stopDistanceM, float decelMps2);
 
 }  // namespace game

@@ -26,7 +26,7 @@ namespace {
 const engine::Color kUpgradeBought = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
 const engine::Color kUpgradeOpen = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
 
-void setActive(const engine::Handle<engine::Object>& object, bool active) {
+void setShown(const engine::Handle<engine::Object>& object, bool active) {
     if (engine::Object* o = object.get()) o->setActive(active);
 }
 
@@ -62,7 +62,7 @@ void Garage::start() {
     }
     carIndex = ownedCarIndex;
     carOrderIndex = SetOrderIndex(carIndex);
-    for (std::size_t i = 0; i < cars.size(); ++i) setActive(cars[i], int(i) == carIndex);
+    for (std::size_t i = 0; i < cars.size(); ++i) setShown(cars[i], int(i) == carIndex);
     makeWheelCopies();
     UpdateCurrentCarValues(carIndex);
     ShowPlayerCoin();
@@ -84,7 +84,7 @@ void Garage::makeWheelCopies() {
 }
 
 void Garage::showCar(int index) {
-    if (index >= 0 && std::size_t(index) < cars.size()) setActive(cars[std::size_t(index)], true);
+    if (index >= 0 && std::size_t(index) < cars.size()) setShown(cars[std::size_t(index)], true);
 }
 
 int Garage::SetOrderIndex(int i) const {
@@ -184,9 +184,9 @@ void Garage::UpdateCurrentCarValues(int index) {
 void Garage::showLocks() {
     UIManager* ui = UIManager::instance.get();
     if (!ui) return;
-    for (std::size_t i = 0; i < ui->rimLocks.size(); ++i) setActive(ui->rimLocks[i], !CheckIfOwnedRim(carIndex, int(i) + 1));
+    for (std::size_t i = 0; i < ui->rimLocks.size(); ++i) setShown(ui->rimLocks[i], !CheckIfOwnedRim(carIndex, int(i) + 1));
     for (std::size_t i = 0; i < ui->colorLocks.size(); ++i)
-        setActive(ui->colorLocks[i], !CheckIfOwnedColor(carIndex, int(i) + 1));
+        setShown(ui->colorLocks[i], !CheckIfOwnedColor(carIndex, int(i) + 1));
 }
 
 void Garage::showUpgradeIcons() {
@@ -208,12 +208,12 @@ void Garage::showOwnership() {
     UIManager* ui = UIManager::instance.get();
     if (!ui) return;
     if (CheckIfOwnedCar(carIndex)) {
-        setActive(ui->buyCarObject, false);
-        setActive(ui->topButtonsObject, true);
+        setShown(ui->buyCarObject, false);
+        setShown(ui->topButtonsObject, true);
         ownedCarIndex = carIndex;
     } else {
-        setActive(ui->buyCarObject, true);
-        setActive(ui->topButtonsObject, false);
+        setShown(ui->buyCarObject, true);
+        setShown(ui->topButtonsObject, false);
         Utilities::HideButtonsForBack(ui->garageTopButtons);
     }
 }
@@ -221,7 +221,7 @@ void Garage::showOwnership() {
 void Garage::NextCar() {
     const int count = static_cast<int>(carOrder.size());
     if (carCount() == 0) return;
-    if (carIndex >= 0 && std::size_t(carIndex) < cars.size()) setActive(cars[std::size_t(carIndex)], false);
+    if (carIndex >= 0 && std::size_t(carIndex) < cars.size()) setShown(cars[std::size_t(carIndex)], false);
     // A catalogue shorter than the order table skips the positions it has no car for.
     for (int tries = 0; tries < count; ++tries) {
         carOrderIndex = carOrderIndex + 1 >= count || carOrderIndex < 0 ? 0 : carOrderIndex + 1;
@@ -238,7 +238,7 @@ void Garage::NextCar() {
 void Garage::PreviousCar() {
     const int count = static_cast<int>(carOrder.size());
     if (carCount() == 0) return;
-    if (carIndex >= 0 && std::size_t(carIndex) < cars.size()) setActive(cars[std::size_t(carIndex)], false);
+    if (carIndex >= 0 && std::size_t(carIndex) < cars.size()) setShown(cars[std::size_t(carIndex)], false);
     for (int tries = 0; tries < count; ++tries) {
         carOrderIndex = carOrderIndex - 1 < 0 || carOrderIndex >= count ? count - 1 : carOrderIndex - 1;
         if (carOrder[std::size_t(carOrderIndex)] < carCount()) break;
@@ -261,11 +261,11 @@ void Garage::SelectRim(int a) {
     if (ui) Utilities::SelectRim(a, ui->garageTopButtons);
     const bool priced = carData && std::size_t(a) < carData->rimPrices.size();
     if (CheckIfOwnedRim(carIndex, a) || !priced) {
-        if (ui) setActive(ui->buyRimObject, false);
+        if (ui) setShown(ui->buyRimObject, false);
         if (CarDataSlots* record = slot(carIndex); record && CheckIfOwnedRim(carIndex, a))
             record->rimIndex = std::uint8_t(a);
     } else {
-        if (ui) setActive(ui->buyRimObject, true);
+        if (ui) setShown(ui->buyRimObject, true);
         if (engine::Text* label = rimPriceText.get())
             label->text = StringExtension::Translate(runtime(), "buy") + " " + std::to_string(carData->rimPrices[std::size_t(a)]);
     }
@@ -292,10 +292,10 @@ void Garage::SelectColor(int a) {
         Utilities::SelectColor(a, paint, {});
     }
     if (CheckIfOwnedColor(carIndex, a)) {
-        if (ui) setActive(ui->buyColorObject, false);
+        if (ui) setShown(ui->buyColorObject, false);
         if (CarDataSlots* record = slot(carIndex)) record->colorIndex = std::uint8_t(a);
     } else {
-        if (ui) setActive(ui->buyColorObject, true);
+        if (ui) setShown(ui->buyColorObject, true);
         if (engine::Text* label = colorPriceText.get())
             label->text = StringExtension::Translate(runtime(), "buy") + " " + std::to_string(carData ? carData->colorPrice : 0);
     }
@@ -331,7 +331,7 @@ void Garage::showView(int view) {
 void Garage::UpdateCurrentCarAtMenu() {
     if (!slot(ownedCarIndex) || ownedCarIndex >= static_cast<int>(cars.size())) ownedCarIndex = 0;
     if (carIndex != ownedCarIndex) {
-        if (carIndex >= 0 && std::size_t(carIndex) < cars.size()) setActive(cars[std::size_t(carIndex)], false);
+        if (carIndex >= 0 && std::size_t(carIndex) < cars.size()) setShown(cars[std::size_t(carIndex)], false);
         showCar(ownedCarIndex);
         carIndex = ownedCarIndex;
         carOrderIndex = SetOrderIndex(carIndex);

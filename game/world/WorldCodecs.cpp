@@ -216,4 +216,6 @@ Json FieldCodec<game::RoadArea>::write(const game::RoadArea& v) {
     return Json{{"rect", FieldCodec<game::GroundRect>::write(v.rect)}, {"along", roundedForFile(v.alongHeadingDegrees)}};
 }
 
+#undef READ
+
 }  // namespace engine

@@ -1,12 +1,13 @@
-# Whole-game checks with the scripted advert host: SCRIPT in a fresh DATA_DIR, then, when given,
-# SECOND_SCRIPT on the same folder (a restart), each headless with seed 1 and
-# --advert-host script; both must end with status 0, and what they find is checked by their own
-# steps. With CHECK=store the stored records must then hold every offer of the store: the player
+# Whole-game checks with the scripted advert host: SCRIPT in a fresh DATA_DIR (also its working
+# folder), then, when given, SECOND_SCRIPT on the same folder (a restart), each headless with
+# seed 1 and --advert-host script; both must end with status 0, and what they find is checked by
+# their own steps. With CHECK=store the stored records must then hold every offer of the store: the player
 # record's balance and flags, and every car owned.
-file(REMOVE_RECURSE ${DATA_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/CheckFolder.cmake)
 foreach(script ${SCRIPT} ${SECOND_SCRIPT})
   execute_process(
     COMMAND ${GAME} --headless --seed 1 --advert-host script --script ${script} --data-dir ${DATA_DIR}
+    WORKING_DIRECTORY ${DATA_DIR}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 290)
   message("${script}:\n${out}${err}")
   if(NOT status EQUAL 0)
@@ -39,3 +40,4 @@ if(CHECK STREQUAL "store")
 elseif(DEFINED CHECK AND NOT CHECK STREQUAL "")
   message(FATAL_ERROR "unknown CHECK ${CHECK}")
 endif()
+check_passed()

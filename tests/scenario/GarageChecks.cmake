@@ -3,8 +3,7 @@
 # folder (screenshots land there too) and must end with status 0: purchases with the mouse and
 # a refusal, purchases with the keyboard after a restart, and a second restart that finds all
 # of it owned and fitted and drives in Free mode. Last, the stored records hold what was bought.
-file(REMOVE_RECURSE ${DATA_DIR})
-file(MAKE_DIRECTORY ${DATA_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/CheckFolder.cmake)
 function(store identifier record)
   file(WRITE ${DATA_DIR}/given.json "${record}")
   execute_process(COMMAND ${SAVETOOL} write --data-dir ${DATA_DIR} ${identifier}
@@ -40,3 +39,4 @@ expect_record(Y2Fy0 "{\"isCarUnlocked\":true,\"rimIndex\":3,\"colorIndex\":4,\"i
 expect_record(Y2Fy1 "{\"isCarUnlocked\":true,\"rimIndex\":2,\"colorIndex\":2,\"isEngineUpgraded\":false,\"isBrakeUpgraded\":true,\"isHandlingUpgraded\":false,\"rims\":[true,false,true,false,false,false,false,false],\"colors\":[true,false,true,false,false,false,false,false]}")
 expect_record(Y2Fy2 "{\"isCarUnlocked\":true,\"rimIndex\":0,\"colorIndex\":0,\"isEngineUpgraded\":false,\"isBrakeUpgraded\":false,\"isHandlingUpgraded\":false,\"rims\":[true,false,false,false,false,false,false,false],\"colors\":[true,false,false,false,false,false,false,false]}")
 expect_record(Y2Fy16 "{\"isCarUnlocked\":false,\"rimIndex\":0,\"colorIndex\":0,\"isEngineUpgraded\":false,\"isBrakeUpgraded\":false,\"isHandlingUpgraded\":false,\"rims\":[true,false,false,false,false,false,false,false],\"colors\":[true,false,false,false,false,false,false,false]}")
+check_passed()

@@ -1,7 +1,9 @@
-# Runs the game once and checks its exit status and, when asked, a text in its output.
-file(REMOVE_RECURSE ${DATA_DIR})
+# Runs the game once, in a folder of its own that holds its data and any picture its script
+# takes, and checks its exit status and, when asked, a text in its output.
+include(${CMAKE_CURRENT_LIST_DIR}/CheckFolder.cmake)
 execute_process(
   COMMAND ${GAME} ${ARGS} --data-dir ${DATA_DIR}
+  WORKING_DIRECTORY ${DATA_DIR}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
@@ -23,3 +25,4 @@ if(EXPECT_ERROR)
     message(FATAL_ERROR "the error output does not contain: ${EXPECT_ERROR}")
   endif()
 endif()
+check_passed()

@@ -9,6 +9,7 @@
 
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -19,11 +20,10 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the game headless on a script and returns its exit status and standard output.
-GameRun runGame(const std::string& contentDir, const std::string& script, const std::string& name,
+// Runs the game headless on a script and returns its exit status and standard output. The script
+// and the data directory stay in `work`, beside the pictures.
+GameRun runGame(const std::string& contentDir, const std::string& script, const fs::path& work,
                 const std::string& extraArgs = "", const std::string& environment = "") {
-    fs::path work = fs::path(ARTIFACTS_DIR) / name;
-    fs::create_directories(work);
     fs::path scriptFile = work / "script.txt";
     std::ofstream(scriptFile) << script;
     std::string command = environment + " " + std::string(GAME_BINARY) + " --headless --seed 1 " + extraArgs + " --data-dir '" + (work / "data").string() +
@@ -63,9 +63,9 @@ int distinctColours(const engine::Image& image) {
 }  // namespace
 
 TEST(Screenshots, ShowcaseSceneIsDrawnWithItsWidgetsOverTheLitScene) {
-    fs::path shot = fs::path(ARTIFACTS_DIR) / "showcase.png";
-    fs::remove(shot);
-    GameRun run = runGame(SHOWCASE_CONTENT, "wait 3\nscreenshot " + shot.string() + "\n", "showcase");
+    const testsupport::TestFolder work = testsupport::artifactFolder();
+    const fs::path shot = work / "showcase.png";
+    GameRun run = runGame(SHOWCASE_CONTENT, "wait 3\nscreenshot " + shot.string() + "\n", work.path());
     ASSERT_EQ(run.status, 0) << run.output;
     engine::Image image = load(shot);
     ASSERT_EQ(image.width, 1280);
@@ -80,9 +80,9 @@ TEST(Screenshots, ShowcaseSceneIsDrawnWithItsWidgetsOverTheLitScene) {
 }
 
 TEST(Screenshots, AreTakenAtTheRequestedSize) {
-    fs::path shot = fs::path(ARTIFACTS_DIR) / "showcase-4x3.png";
-    fs::remove(shot);
-    GameRun run = runGame(SHOWCASE_CONTENT, "wait 2\nscreenshot " + shot.string() + "\n", "showcase-4x3",
+    const testsupport::TestFolder work = testsupport::artifactFolder();
+    const fs::path shot = work / "showcase-4x3.png";
+    GameRun run = runGame(SHOWCASE_CONTENT, "wait 2\nscreenshot " + shot.string() + "\n", work.path(),
                           "--width 1024 --height 768");
     ASSERT_EQ(run.status, 0) << run.output;
     engine::Image image = load(shot);
@@ -92,10 +92,10 @@ TEST(Screenshots, AreTakenAtTheRequestedSize) {
 }
 
 TEST(Screenshots, WithoutAnyGlContextTheGameRunsAndAScreenshotFailsClearly) {
-    fs::path shot = fs::path(ARTIFACTS_DIR) / "no-gl.png";
-    fs::remove(shot);
+    const testsupport::TestFolder work = testsupport::artifactFolder();
+    const fs::path shot = work / "no-gl.png";
     // SDL's dummy video driver has no GL at all: the null renderer takes over.
-    GameRun run = runGame(SHOWCASE_CONTENT, "wait 30\nscreenshot " + shot.string() + "\n", "no-gl", "",
+    GameRun run = runGame(SHOWCASE_CONTENT, "wait 30\nscreenshot " + shot.string() + "\n", work.path(), "",
                           "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("script:2: screenshot: no picture to read: there is no GL context"), std::string::npos) << run.output;

@@ -10,16 +10,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json number(float v) { return game::roundedForFile(v); }
-Json vec3(glm::vec3 v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
+Json fileNumber(float v) { return game::roundedForFile(v); }
+Json fileVec3(glm::vec3 v) { return Json::array({fileNumber(v.x), fileNumber(v.y), fileNumber(v.z)}); }
 
 Json placement(glm::vec3 position, float headingDegrees) {
-    return {{"position", vec3(position)}, {"rotation", vec3({0.0f, headingDegrees, 0.0f})}};
+    return {{"position", fileVec3(position)}, {"rotation", fileVec3({0.0f, headingDegrees, 0.0f})}};
 }
 
 Json route(const std::vector<glm::vec3>& points) {
     Json out = Json::array();
-    for (const glm::vec3& p : points) out.push_back(vec3({p.x, 0.0f, p.z}));
+    for (const glm::vec3& p : points) out.push_back(fileVec3({p.x, 0.0f, p.z}));
     return out;
 }
 
@@ -91,11 +91,11 @@ Json levelCarTemplate(const LevelCarModel& car, int index) {
     return {{"name", "LevelCar" + std::to_string(index)},
             {"tag", "Engel"},
             {"components", Json::array({{{"type", "Collider"},
-                                         {"center", vec3({0.0f, car.heightM * 0.5f, 0.0f})},
-                                         {"size", vec3({car.sizeM.x, car.heightM, car.sizeM.y})}}})},
+                                         {"center", fileVec3({0.0f, car.heightM * 0.5f, 0.0f})},
+                                         {"size", fileVec3({car.sizeM.x, car.heightM, car.sizeM.y})}}})},
             {"children", Json::array({{{"name", "Model"},
                                        {"tag", "Engel"},
-                                       {"position", vec3({0.0f, car.centreOfMassHeightM, 0.0f})},
+                                       {"position", fileVec3({0.0f, car.centreOfMassHeightM, 0.0f})},
                                        {"components", Json::array({{{"type", "CarModel"}, {"model", model}}})},
                                        {"children", wheels}}})}};
 }
@@ -114,13 +114,13 @@ Json trafficCarTemplate(const LevelCarModel& car, int index, const std::string& 
     }
     return {{"name", "TrafficCar" + std::to_string(index)},
             {"components", Json::array({{{"type", "TrafficCar"},
-                                         {"length", number(car.sizeM.y)},
-                                         {"width", number(car.sizeM.x)},
-                                         {"height", number(car.heightM)},
+                                         {"length", fileNumber(car.sizeM.y)},
+                                         {"width", fileNumber(car.sizeM.x)},
+                                         {"height", fileNumber(car.heightM)},
                                          {"wheels", turning},
-                                         {"wheelRadius", number(car.wheelRadiusM)}}})},
+                                         {"wheelRadius", fileNumber(car.wheelRadiusM)}}})},
             {"children", Json::array({{{"name", "Model"},
-                                       {"position", vec3({0.0f, car.centreOfMassHeightM, 0.0f})},
+                                       {"position", fileVec3({0.0f, car.centreOfMassHeightM, 0.0f})},
                                        {"components", Json::array({{{"type", "CarModel"}, {"model", model}, {"paint", paint}}})},
                                        {"children", wheels}}})}};
 }
@@ -140,9 +140,9 @@ Json careerEntry(const LevelPlan& level, const std::vector<LevelCarModel>&) {
 
 Json checkpointEntry(const LevelPlan& level) {
     Json points = Json::array();
-    for (const glm::vec3& p : level.checkpoints) points.push_back({{"position", vec3({p.x, 0.0f, p.z})}});
+    for (const glm::vec3& p : level.checkpoints) points.push_back({{"position", fileVec3({p.x, 0.0f, p.z})}});
     return {{"levelName", level.name},
-            {"levelTime", number(level.levelTimeSeconds)},
+            {"levelTime", fileNumber(level.levelTimeSeconds)},
             {"levelBonus", level.bonus},
             {"carPosition", placement(level.start, level.startHeadingDegrees)},
             {"cpPositions", points},

@@ -10,7 +10,7 @@ using namespace style;
 
 namespace {
 
-const glm::vec2 kC{64.0f, 64.0f};
+const glm::vec2 kRimCentre{64.0f, 64.0f};
 const Rgba kRubber = withAlpha(kInk, 0.9f);
 
 void plate(Raster& r, glm::vec2 centre, glm::vec2 half) {
@@ -43,15 +43,15 @@ void drawBrakePedal(Raster& r) {
 // 256 x 256 (128 design units): dark rim, three spokes and a marker at the top, so a turned
 // wheel shows how far it is turned.
 void drawWheel(Raster& r) {
-    Shape rim = ring(kC, 52.0f, 15.0f);
+    Shape rim = ring(kRimCentre, 52.0f, 15.0f);
     Shape spokes = unite({segment({64.0f, 64.0f}, {14.0f, 70.0f}, 14.0f), segment({64.0f, 64.0f}, {114.0f, 70.0f}, 14.0f),
                           segment({64.0f, 64.0f}, {64.0f, 114.0f}, 16.0f)});
     Shape hub = circle({64.0f, 66.0f}, 22.0f);
     Shape all = unite({rim, spokes, hub});
     r.shadow(all, kShadowOffset, kShadowBlur, 0.45f);
     r.fill(all, vertical(hex(0x3A4A63), hex(0x161F2D), 10.0f, 118.0f));
-    r.stroke(circle(kC, 59.0f), 2.0f, withAlpha(kInkLight, 1.0f));
-    r.stroke(circle(kC, 45.0f), 2.0f, withAlpha(hex(0x0E141E), 0.8f));
+    r.stroke(circle(kRimCentre, 59.0f), 2.0f, withAlpha(kInkLight, 1.0f));
+    r.stroke(circle(kRimCentre, 45.0f), 2.0f, withAlpha(hex(0x0E141E), 0.8f));
     r.fill(circle({64.0f, 66.0f}, 15.0f), vertical(hex(0x4A5B76), hex(0x26344A), 50.0f, 82.0f));
     r.stroke(circle({64.0f, 66.0f}, 15.0f), 3.0f, kSky);
     r.fill(roundBox({64.0f, 12.0f}, {7.0f, 8.0f}, 3.0f), kSun);
@@ -75,8 +75,8 @@ void drawGearR(Raster& r) {
 
 // "(P)": the parking brake lamp.
 void drawHandbrake(Raster& r) {
-    Shape lamp = ring(kC, 32.0f, 9.0f);
-    Shape sides = unite(arc(kC, 48.0f, 8.0f, 135.0f, 225.0f), arc(kC, 48.0f, 8.0f, -45.0f, 45.0f));
+    Shape lamp = ring(kRimCentre, 32.0f, 9.0f);
+    Shape sides = unite(arc(kRimCentre, 48.0f, 8.0f, 135.0f, 225.0f), arc(kRimCentre, 48.0f, 8.0f, -45.0f, 45.0f));
     Shape stem = segment({56.0f, 48.0f}, {56.0f, 82.0f}, 9.0f);
     Shape bowl = outline(roundBox({62.0f, 57.0f}, {7.0f, 9.0f}, glm::vec4(0.0f, 9.0f, 9.0f, 0.0f)), 8.0f);
     glyph(r, unite({lamp, sides, stem, bowl}));
@@ -96,7 +96,7 @@ void drawArrowRight(Raster& r) { glyph(r, mirrorX(leftChevron(), 64.0f)); }
 
 // 256 x 256 (128 design units): a blue road sign with a white arrow.
 void sign(Raster& r, const Shape& arrow) {
-    Shape body = roundBox(kC, {54.0f, 54.0f}, kCornerRadius);
+    Shape body = roundBox(kRimCentre, {54.0f, 54.0f}, kCornerRadius);
     shadowed(r, body, kWhite, 0.45f);
     r.fill(grow(body, -6.0f), vertical(hex(0x4A9DFF), hex(0x1F6FD6), 16.0f, 112.0f));
     r.fill(arrow, kWhite);

@@ -9,19 +9,19 @@ using namespace style;
 
 namespace {
 
-const glm::vec2 kC{64.0f, 64.0f};
-constexpr float kW = kStroke;
+const glm::vec2 kGlyphCentre{64.0f, 64.0f};
+constexpr float kGlyphStroke = kStroke;
 
 // A chevron pointing on: the mirror of the back chevron.
 void drawForward(Raster& r) {
-    glyph(r, unite(segment({48.0f, 22.0f}, {88.0f, 64.0f}, kW + 5.0f), segment({88.0f, 64.0f}, {48.0f, 106.0f}, kW + 5.0f)));
+    glyph(r, unite(segment({48.0f, 22.0f}, {88.0f, 64.0f}, kGlyphStroke + 5.0f), segment({88.0f, 64.0f}, {48.0f, 106.0f}, kGlyphStroke + 5.0f)));
 }
 
 void drawPlus(Raster& r) {
-    glyph(r, unite(segment({64.0f, 26.0f}, {64.0f, 102.0f}, kW + 5.0f), segment({26.0f, 64.0f}, {102.0f, 64.0f}, kW + 5.0f)));
+    glyph(r, unite(segment({64.0f, 26.0f}, {64.0f, 102.0f}, kGlyphStroke + 5.0f), segment({26.0f, 64.0f}, {102.0f, 64.0f}, kGlyphStroke + 5.0f)));
 }
 
-void drawMinus(Raster& r) { glyph(r, segment({26.0f, 64.0f}, {102.0f, 64.0f}, kW + 5.0f)); }
+void drawMinus(Raster& r) { glyph(r, segment({26.0f, 64.0f}, {102.0f, 64.0f}, kGlyphStroke + 5.0f)); }
 
 // The cross that closes an advert card.
 void drawClose(Raster& r) {
@@ -29,7 +29,7 @@ void drawClose(Raster& r) {
 }
 
 void drawCheck(Raster& r) {
-    glyph(r, unite(segment({24.0f, 66.0f}, {52.0f, 94.0f}, kW + 5.0f), segment({52.0f, 94.0f}, {106.0f, 36.0f}, kW + 5.0f)));
+    glyph(r, unite(segment({24.0f, 66.0f}, {52.0f, 94.0f}, kGlyphStroke + 5.0f), segment({52.0f, 94.0f}, {106.0f, 36.0f}, kGlyphStroke + 5.0f)));
 }
 
 // A loudspeaker with two sound waves.
@@ -42,12 +42,12 @@ void drawSpeaker(Raster& r) {
 
 // A globe: its outline, the equator and a meridian lens.
 void drawGlobe(Raster& r) {
-    Shape outline = ring(kC, 46.0f, 9.0f);
+    Shape outline = ring(kGlyphCentre, 46.0f, 9.0f);
     Shape equator = segment({22.0f, 64.0f}, {106.0f, 64.0f}, 8.0f);
-    Shape lens = intersect(ring({40.0f, 64.0f}, 46.0f, 8.0f), circle(kC, 46.0f));
-    Shape lens2 = intersect(ring({88.0f, 64.0f}, 46.0f, 8.0f), circle(kC, 46.0f));
+    Shape lens = intersect(ring({40.0f, 64.0f}, 46.0f, 8.0f), circle(kGlyphCentre, 46.0f));
+    Shape lens2 = intersect(ring({88.0f, 64.0f}, 46.0f, 8.0f), circle(kGlyphCentre, 46.0f));
     Shape tropics = intersect(unite(segment({20.0f, 40.0f}, {108.0f, 40.0f}, 7.0f), segment({20.0f, 88.0f}, {108.0f, 88.0f}, 7.0f)),
-                              circle(kC, 44.0f));
+                              circle(kGlyphCentre, 44.0f));
     glyph(r, unite({outline, equator, lens, lens2, tropics}));
 }
 
@@ -72,7 +72,7 @@ void drawThumb(Raster& r) {
 
 // A video: a play mark cut out of a rounded screen.
 void drawVideo(Raster& r) {
-    Shape screen = roundBox(kC, {52.0f, 38.0f}, 18.0f);
+    Shape screen = roundBox(kGlyphCentre, {52.0f, 38.0f}, 18.0f);
     Shape mark = grow(polygon({{52.0f, 44.0f}, {84.0f, 64.0f}, {52.0f, 84.0f}}), 3.0f);
     glyph(r, subtract(screen, mark));
 }
@@ -95,7 +95,7 @@ void drawNoAds(Raster& r) {
 
 // The red dot that says a reward is waiting.
 void drawBadge(Raster& r) {
-    shadowed(r, circle(kC, 50.0f), hex(0xB3261E));
+    shadowed(r, circle(kGlyphCentre, 50.0f), hex(0xB3261E));
     r.fill(circle({64.0f, 62.0f}, 46.0f), vertical(hex(0xFF7A5C), kCoral, 18.0f, 108.0f));
     glyph(r, unite(roundBox({64.0f, 50.0f}, {8.0f, 22.0f}, 4.0f), circle({64.0f, 90.0f}, 8.0f)));
 }
@@ -103,7 +103,7 @@ void drawBadge(Raster& r) {
 // The keyboard focus ring: a bright band with a soft outer glow, drawn 9-sliced around a
 // button (40-pixel border, like the buttons).
 void drawFocusRing(Raster& r) {
-    Shape band = subtract(roundBox(kC, {58.0f, 58.0f}, kCornerRadius + 6.0f), roundBox(kC, {45.0f, 45.0f}, kCornerRadius - 4.0f));
+    Shape band = subtract(roundBox(kGlyphCentre, {58.0f, 58.0f}, kCornerRadius + 6.0f), roundBox(kGlyphCentre, {45.0f, 45.0f}, kCornerRadius - 4.0f));
     r.shadow(band, {0.0f, 0.0f}, 6.0f, 0.6f);
     r.fill(band, kWhite);
 }

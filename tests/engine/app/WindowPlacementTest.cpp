@@ -7,30 +7,25 @@
 #include "engine/core/FrameSettings.h"
 #include "engine/app/WindowPlacement.h"
 #include "engine/prefs/SettingsStore.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
 
 class WindowPlacementTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    testsupport::TestFolder scratch;
+    std::filesystem::path folder = scratch.path();
     Log log;
     std::unique_ptr<SettingsStore> store;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("window-placement-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         log.setQuiet(true);
         store = SettingsStore::open(folder / "settings.db", log);
         ASSERT_TRUE(store);
     }
-    void TearDown() override {
-        store.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { store.reset(); }
+
 };
 
 TEST_F(WindowPlacementTest, AWindowLeftFullscreenAtSomeSizeComesBackSoAndTheCommandLineWins) {

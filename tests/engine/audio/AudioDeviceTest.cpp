@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestClips.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -132,9 +133,7 @@ TEST(AudioDevice, ABackgroundOpenThatNeverStartedEndsCleanly) {
 class DiskOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() /
-                ("parkline_disk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".raw");
-        std::filesystem::remove(path_);
+        path_ = folder_ / "mix.raw";
         setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
         // A short delay per buffer: the file fills faster than real time.
         setenv("SDL_DISKAUDIODELAY", "2", 1);
@@ -142,8 +141,8 @@ protected:
     void TearDown() override {
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
-        std::filesystem::remove(path_);
     }
+
 
     // Runs the device until the file holds at least `bytes`, then returns its 16-bit samples.
     std::vector<int16_t> capture(AudioDevice& device, size_t bytes) {
@@ -165,6 +164,7 @@ protected:
         return s.size() > from ? std::sqrt(sum / static_cast<double>(s.size() - from)) : 0.0;
     }
 
+    testsupport::TestFolder folder_;
     std::filesystem::path path_;
 };
 

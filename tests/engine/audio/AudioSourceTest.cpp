@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -152,13 +152,13 @@ TEST_F(AudioSourceTest, AMissingClipWarnsOnceAndPlaysNothing) {
 }
 
 TEST_F(AudioSourceTest, SceneFilesSetEveryField) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("parkline_audio_scene-" + std::to_string(::getpid()) + ".json");
+    const testsupport::TestFolder folder;
+    const std::filesystem::path file = folder / "scene.json";
     std::ofstream(file) << R"({"objects": [{"name": "Car", "components": [
         {"type": "AudioSource", "clip": "tyre_skid", "playOnStart": true, "loop": true, "volume": 0.25, "pitch": 9},
         {"type": "AudioListener", "volume": 0.5}]}]})";
     const auto loaded = runtime_->loadSceneFile(file, 0);
     ASSERT_TRUE(loaded) << loaded.error();
-    std::filesystem::remove(file);
     frames(1);
     auto* source = runtime_->findObject("Car")->getComponent<AudioSource>();
     ASSERT_NE(source, nullptr);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestClips.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -15,21 +16,18 @@ namespace {
 class ClipLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("clip_library_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         log_.setQuiet(true);
         log_.setCapture([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void write(const std::string& file, const std::vector<uint8_t>& bytes) {
         std::ofstream(folder_ / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                                 static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::filesystem::path folder_;
+    testsupport::TestFolder scratch_;
+    std::filesystem::path folder_ = scratch_.path();
+
     Log log_;
     std::vector<std::string> lines_;
 };

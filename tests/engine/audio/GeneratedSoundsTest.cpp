@@ -6,11 +6,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/ClipLibrary.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -37,8 +37,8 @@ std::vector<char> readAll(const fs::path& path) {
 }
 
 TEST(GeneratedSounds, RegeneratingGivesTheCommittedFilesByteForByte) {
-    const fs::path out = fs::temp_directory_path() / ("parkline_synth_check-" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const testsupport::TestFolder folder;
+    const fs::path out = folder / "sounds";
     const std::string command = "\"" + std::string(PARKLINE_BUILD_DIR) + "/synth\" \"" + out.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     size_t written = 0;
@@ -49,8 +49,8 @@ TEST(GeneratedSounds, RegeneratingGivesTheCommittedFilesByteForByte) {
         EXPECT_TRUE(readAll(entry.path()) == readAll(committed)) << entry.path().filename() << " differs: run build/synth";
     }
     EXPECT_EQ(written, std::size(kClips));
-    fs::remove_all(out);
 }
+
 
 TEST(GeneratedSounds, EveryClipIsMonoFullRateAudibleAndBelowMinusOneDbfs) {
     Log log;

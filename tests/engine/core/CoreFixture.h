@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine::testing {
 
@@ -38,16 +39,14 @@ public:
 // A runtime over a temporary content folder that tests write scene files into.
 class CoreTest : public ::testing::Test {
 protected:
-    std::filesystem::path content;
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
     Log log;
     std::vector<std::string> events;
     std::vector<std::string> warnings;
     std::unique_ptr<Runtime> runtime;
 
     void SetUp() override {
-        content = std::filesystem::temp_directory_path() /
-                  ("core-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(content / "scenes");
         log.setQuiet(true);
         log.setCapture([this](LogLevel level, std::string_view text) {
@@ -56,7 +55,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        std::filesystem::remove_all(content);
     }
     void write(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories((content / relative).parent_path());

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/font/Utf8.h"
 #include "tests/engine/font/FontTestFonts.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -71,8 +71,7 @@ TEST(FontLibrary, UnknownCharactersFallBackToTheReplacementGlyph) {
 }
 
 TEST(FontLibrary, BadSourcesAreSkippedWithAMessageAndTheRestLoad) {
-    const auto folder = std::filesystem::temp_directory_path() / ("parkline-font-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::TestFolder folder;
     const auto notAFont = folder / "notafont.ttf";
     std::ofstream(notAFont) << "this is not a font";
 
@@ -84,7 +83,7 @@ TEST(FontLibrary, BadSourcesAreSkippedWithAMessageAndTheRestLoad) {
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", -1},
         defaultFontSources()[0],
     });
-    std::filesystem::remove_all(folder);
+
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_NE(errors[0].find("/no/such/font.ttf"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("notafont.ttf"), std::string::npos) << errors[1];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/host/AdvertBridge.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine::testing {
 
@@ -26,16 +26,15 @@ public:
 // A runtime whose content folder is the test's own, under the build folder.
 class HostTest : public ::testing::Test {
 protected:
-    std::filesystem::path content;
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
     Log log;
     std::vector<std::string> warnings;
     std::vector<std::string> heard;
     std::unique_ptr<Runtime> runtime;
 
     void SetUp() override {
-        content = std::filesystem::path(PARKLINE_BUILD_DIR) / "test-scratch" /
-                  ("host-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Empty at every SetUp: a case that starts over gets a content folder of its own.
         std::filesystem::remove_all(content);
         std::filesystem::create_directories(content);
         log.setQuiet(true);
@@ -52,7 +51,6 @@ protected:
     void TearDown() override {
         runtime.reset();
         Answerer::heard = nullptr;
-        std::filesystem::remove_all(content);
     }
     void write(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories((content / relative).parent_path());

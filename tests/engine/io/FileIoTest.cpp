@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "tests/support/TestFolder.h"
+
 namespace engine {
 namespace {
 
@@ -13,14 +15,6 @@ namespace fs = std::filesystem;
 
 class FileIoTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("parkline-fileio-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::vector<fs::path> entries() const {
         std::vector<fs::path> found;
@@ -28,7 +22,9 @@ protected:
         return found;
     }
 
-    fs::path folder_;
+    testsupport::TestFolder scratch_;
+    fs::path folder_ = scratch_.path();
+
 };
 
 TEST_F(FileIoTest, WriteThenReadGivesTheSameBytes) {

@@ -16,6 +16,7 @@
 #include "LoopbackServer.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine::testing {
 
@@ -26,7 +27,8 @@ class Requester : public Component {};
 // in a folder of this process and test under the build folder.
 class NetTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
+    testsupport::TestFolder scratch;
+    std::filesystem::path folder = scratch.path();
     Log log;
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
@@ -37,10 +39,6 @@ protected:
     Requester* requester = nullptr;
 
     void SetUp() override {
-        folder = std::filesystem::path(PARKLINE_BUILD_DIR) / "test-scratch" /
-                 ("net-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "scenes");
         std::ofstream(folder / "scenes/empty.json") << R"({"objects": []})";
         log.setQuiet(true);
@@ -56,8 +54,8 @@ protected:
     void TearDown() override {
         runtime.reset();
         server.reset();
-        std::filesystem::remove_all(folder);
     }
+
 
     // A fresh runtime with a client made from `def`, scene 0 (empty) loaded and a requester in it.
     void startClient(HttpClientDef def) {

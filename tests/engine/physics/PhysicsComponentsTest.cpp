@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerVolume.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -152,8 +152,8 @@ TEST_F(PhysicsComponents, RemovingTheRigidbodyLeavesAStaticBodyBehind) {
 
 TEST_F(PhysicsComponents, SceneDataMakesBodiesAndTriggersFromTheRegisteredTypes) {
     registerPhysicsTypes(runtime->types());
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("physics-scene-" + std::to_string(::getpid()) + ".json");
+    const testsupport::TestFolder folder;
+    const std::filesystem::path file = folder / "scene.json";
     std::ofstream(file) << R"({"objects": [
         {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "Collider", "size": [40, 1, 40]}]},
         {"name": "Ball", "position": [0, 4, 0], "components": [
@@ -162,7 +162,6 @@ TEST_F(PhysicsComponents, SceneDataMakesBodiesAndTriggersFromTheRegisteredTypes)
         {"name": "Zone", "position": [0, 1, 0], "components": [{"type": "TriggerVolume", "size": [4, 2, 4]}]}]})";
     const auto loaded = runtime->loadSceneFile(file, 0);
     ASSERT_TRUE(loaded) << loaded.error();
-    std::filesystem::remove(file);
     Object* ball = runtime->findObject("Ball");
     Object* zone = runtime->findObject("Zone");
     ASSERT_TRUE(ball && zone);

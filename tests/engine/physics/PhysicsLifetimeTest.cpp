@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -16,8 +16,9 @@ namespace {
 // loading the scene again never leaves bodies behind in the world.
 class PhysicsLifetime : public ::testing::Test {
 protected:
-    std::filesystem::path content =
-        std::filesystem::temp_directory_path() / ("physics-lifetime-" + std::to_string(::getpid()));
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
+
     Log log;
     std::unique_ptr<Runtime> runtime;
     PhysicsSystem* physics = nullptr;
@@ -35,10 +36,8 @@ protected:
         physics = &runtime->addSystem(std::make_unique<PhysicsSystem>());
         registerPhysicsTypes(runtime->types());
     }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(content);
-    }
+    void TearDown() override { runtime.reset(); }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->frame(0.02f);
     }

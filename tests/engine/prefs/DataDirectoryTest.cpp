@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "TempDirectory.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(DataDirectory, FindsTheOptionInBothSpellings) {
 }
 
 TEST(DataDirectory, PrepareCreatesMissingFolders) {
-    TempDirectory temp;
+    testsupport::TestFolder temp;
     engine::DataDirectoryResult result = engine::prepareDataDirectory({std::nullopt, (temp.path() / "x/y").string(), ""});
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "x/y/parkline"));
@@ -59,7 +59,7 @@ TEST(DataDirectory, PrepareCreatesMissingFolders) {
 }
 
 TEST(DataDirectory, PrepareReportsAFileInTheWay) {
-    TempDirectory temp;
+    testsupport::TestFolder temp;
     std::filesystem::path blocker = temp.path() / "file";
     { std::ofstream(blocker) << "x"; }
     engine::DataDirectoryResult result = engine::prepareDataDirectory({blocker / "sub", "", ""});

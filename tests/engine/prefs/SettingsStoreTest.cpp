@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "TempDirectory.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     std::filesystem::path file() const { return dir.path() / "settings.db"; }
     std::unique_ptr<engine::SettingsStore> open() { return engine::SettingsStore::open(file(), logs.log); }
 
-    TempDirectory dir;
+    testsupport::TestFolder dir;
     CapturedLog logs;
 };
 

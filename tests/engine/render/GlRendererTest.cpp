@@ -11,6 +11,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshBuilder.h"
+#include "tests/support/TestFolder.h"
 
 using namespace engine;
 
@@ -47,10 +48,9 @@ std::size_t distinctColours(const Image& image) {
     return colours.size();
 }
 
-// Keeps the picture beside the build as a binary PPM, so a failing look can be looked at.
+// Keeps the picture in the test's artifact folder as a binary PPM, so a failing look can be looked at.
 void keepArtefact(const Image& image, const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render";
-    std::filesystem::create_directories(folder);
+    const testsupport::TestFolder folder = testsupport::artifactFolder();
     std::ofstream out(folder / (name + ".ppm"), std::ios::binary);
     out << "P6\n" << image.width << " " << image.height << "\n255\n";
     for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) out.write(reinterpret_cast<const char*>(&image.rgba[i]), 3);

@@ -11,24 +11,25 @@
 #include "engine/render/Screenshot.h"
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
+#include "tests/support/TestFolder.h"
 #include <filesystem>
 
 using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr int kViewWidth = 320;
+constexpr int kViewHeight = 180;
 
 class RenderSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log.setQuiet(true);
-        graphics = Graphics::open({.widthPx = kWidth, .heightPx = kHeight, .headless = true}, log);
+        graphics = Graphics::open({.widthPx = kViewWidth, .heightPx = kViewHeight, .headless = true}, log);
         ASSERT_TRUE(graphics.renderer->drawsPictures()) << "no offscreen GL context on this machine";
         runtime = std::make_unique<Runtime>(RuntimeConfig{.contentDir = PARKLINE_CONTENT_DIR, .buildScenes = {"none.json"}}, log);
         system = &runtime->addSystem(std::make_unique<RenderSystem>(*graphics.renderer));
-        system->setFrameSize(kWidth, kHeight);
+        system->setFrameSize(kViewWidth, kViewHeight);
         box = graphics.renderer->createMesh(mesh::box());
         cameraObject = &runtime->createObject("Main Camera");
         cameraObject->transform().localPosition = {0, 0, -8};  // looking along +Z at the origin
@@ -87,11 +88,11 @@ TEST_F(RenderSystemTest, SceneRightIsScreenRightAndTheHighestDepthCameraWins) {
     Readback picture = graphics.renderer->readPixels();
     ASSERT_TRUE(picture.ok) << picture.error;
     auto at = [&](const Image& image, int x, int y) {
-        const std::uint8_t* p = image.rgba.data() + (std::size_t(y) * kWidth + std::size_t(x)) * 4;
+        const std::uint8_t* p = image.rgba.data() + (std::size_t(y) * kViewWidth + std::size_t(x)) * 4;
         return glm::ivec3(p[0], p[1], p[2]);
     };
-    glm::ivec3 right = at(picture.image, 3 * kWidth / 4, kHeight / 2);
-    glm::ivec3 left = at(picture.image, kWidth / 4, kHeight / 2);
+    glm::ivec3 right = at(picture.image, 3 * kViewWidth / 4, kViewHeight / 2);
+    glm::ivec3 left = at(picture.image, kViewWidth / 4, kViewHeight / 2);
     EXPECT_GT(right.r, 200);
     EXPECT_LT(right.b, 60);
     EXPECT_GT(left.b, 200);
@@ -107,8 +108,8 @@ TEST_F(RenderSystemTest, SceneRightIsScreenRightAndTheHighestDepthCameraWins) {
     runtime->frame(1.0f / 60.0f);
     Readback fromBehind = graphics.renderer->readPixels();
     ASSERT_TRUE(fromBehind.ok) << fromBehind.error;
-    glm::ivec3 behindLeft = at(fromBehind.image, kWidth / 4, kHeight / 2);
-    glm::ivec3 behindRight = at(fromBehind.image, 3 * kWidth / 4, kHeight / 2);
+    glm::ivec3 behindLeft = at(fromBehind.image, kViewWidth / 4, kViewHeight / 2);
+    glm::ivec3 behindRight = at(fromBehind.image, 3 * kViewWidth / 4, kViewHeight / 2);
     EXPECT_GT(behindLeft.r, behindLeft.b + 40);
     EXPECT_GT(behindRight.b, behindRight.r + 40);
 }
@@ -129,8 +130,8 @@ TEST_F(RenderSystemTest, NoDrawingMeansNoCallsAndNoPicture) {
     // A screenshot between frames draws the scene once, even with drawing off.
     Readback shot = system->capture(*runtime);
     ASSERT_TRUE(shot.ok) << shot.error;
-    EXPECT_EQ(shot.image.width, kWidth);
-    EXPECT_EQ(shot.image.height, kHeight);
+    EXPECT_EQ(shot.image.width, kViewWidth);
+    EXPECT_EQ(shot.image.height, kViewHeight);
     EXPECT_EQ(overlayPassRuns, 1);
     EXPECT_FALSE(system->drawing());
 
@@ -153,8 +154,8 @@ TEST_F(RenderSystemTest, WithoutACameraOnlySkyAndOverlayAreDrawn) {
 TEST_F(RenderSystemTest, ScreenshotWritesThePictureThatWasDrawnAsPng) {
     addBox("box", {0, 0, 0}, std::make_shared<Material>(Material{.colour = {1, 0.5f, 0, 1}}));
     system->setDrawing(false);
-    std::filesystem::path file = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render" / "shots" / "box.png";
-    std::filesystem::remove(file);
+    const testsupport::TestFolder shots = testsupport::artifactFolder();
+    const std::filesystem::path file = shots / "box.png";
     Result<> saved = saveScreenshot(*system, *runtime, file);
     ASSERT_TRUE(saved.ok()) << saved.error();
     Readback drawn = graphics.renderer->readPixels();
@@ -164,8 +165,8 @@ TEST_F(RenderSystemTest, ScreenshotWritesThePictureThatWasDrawnAsPng) {
     ASSERT_TRUE(bytes.ok()) << bytes.error();
     auto decoded = decodePng(bytes.value());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    EXPECT_EQ(decoded.value().width, kWidth);
-    EXPECT_EQ(decoded.value().height, kHeight);
+    EXPECT_EQ(decoded.value().width, kViewWidth);
+    EXPECT_EQ(decoded.value().height, kViewHeight);
     EXPECT_EQ(decoded.value().rgba, drawn.image.rgba);
 }
 
@@ -175,8 +176,8 @@ TEST(Screenshot, FailsWithTheReasonWhenNothingCanBeDrawn) {
     NullRenderer nullRenderer;
     Runtime runtime(RuntimeConfig{.contentDir = PARKLINE_CONTENT_DIR, .buildScenes = {"none.json"}}, log);
     auto& system = runtime.addSystem(std::make_unique<RenderSystem>(nullRenderer));
-    std::filesystem::path file = std::filesystem::path(PARKLINE_BUILD_DIR) / "artifacts" / "render" / "shots" / "none.png";
-    std::filesystem::remove(file);
+    const testsupport::TestFolder folder;
+    const std::filesystem::path file = folder / "none.png";
     Result<> saved = saveScreenshot(system, runtime, file);
     EXPECT_FALSE(saved.ok());
     EXPECT_NE(saved.error().find("no GL context"), std::string::npos) << saved.error();

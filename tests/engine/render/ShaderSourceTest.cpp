@@ -7,31 +7,32 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/render/ShaderSource.h"
+#include "tests/support/TestFolder.h"
 
 using namespace engine;
 
 namespace {
 
-// Runs the offline GLSL compiler on one stage; returns its output when it fails.
-bool validates(const std::string& source, const std::string& stage, std::string& output) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::path(PARKLINE_BUILD_DIR) / "shader-check";
-    fs::create_directories(folder);
+// Runs the offline GLSL compiler on one stage, from a file in the test's own folder; returns
+// its output when it fails.
+bool validates(const testsupport::TestFolder& folder, const std::string& source, const std::string& stage,
+               std::string& output) {
     std::size_t digest = std::hash<std::string>()(source);
-    fs::path file = folder / (std::to_string(::getpid()) + "-" + std::to_string(digest) + "." + stage);
+    std::filesystem::path file = folder / (std::to_string(digest) + "." + stage);
     std::ofstream(file) << source;
-    std::string command = "glslangValidator " + file.string() + " 2>&1";
+    std::string command = "glslangValidator \"" + file.string() + "\" 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     int status = pclose(pipe);
-    fs::remove(file);
     return status == 0;
 }
+
+// ./test installs the compiler (deps/apt), so a missing one is a broken set-up, not a reason to
+// pass without checking.
+bool haveOfflineCompiler() { return std::system("glslangValidator --version > /dev/null 2>&1") == 0; }
 
 }  // namespace
 
@@ -43,29 +44,27 @@ TEST(ShaderSource, PrefixChoosesTheDialect) {
 }
 
 TEST(ShaderSource, EveryProgramCompilesOfflineInBothDialects) {
-    if (std::system("glslangValidator --version > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "glslangValidator is missing (package glslang-tools)";
-    }
+    ASSERT_TRUE(haveOfflineCompiler()) << "glslangValidator is missing (package glslang-tools)";
+    const testsupport::TestFolder folder;
     const std::pair<const char*, ShaderPair> programs[] = {
         {"mesh", meshShader()}, {"sky", skyShader()}, {"overlay", overlayShader()}};
     for (GlDialect dialect : {GlDialect::Desktop330, GlDialect::Es300}) {
         for (const auto& [name, pair] : programs) {
             SCOPED_TRACE(std::string(name) + (dialect == GlDialect::Es300 ? " es" : " desktop"));
             std::string output;
-            EXPECT_TRUE(validates(shaderSource(dialect, pair.vertex), "vert", output)) << output;
+            EXPECT_TRUE(validates(folder, shaderSource(dialect, pair.vertex), "vert", output)) << output;
             output.clear();
-            EXPECT_TRUE(validates(shaderSource(dialect, pair.fragment), "frag", output)) << output;
+            EXPECT_TRUE(validates(folder, shaderSource(dialect, pair.fragment), "frag", output)) << output;
         }
     }
 }
 
 TEST(ShaderSource, TheOfflineCheckCatchesDesktopOnlyCode) {
-    if (std::system("glslangValidator --version > /dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "glslangValidator is missing (package glslang-tools)";
-    }
+    ASSERT_TRUE(haveOfflineCompiler()) << "glslangValidator is missing (package glslang-tools)";
+    const testsupport::TestFolder folder;
     // Desktop GLSL lets a float take an int; ES does not. The check above is only worth
     // something if it rejects such a line.
     std::string body = "layout(location = 0) out vec4 c;\nvoid main() { float x = 1; c = vec4(x); }\n";
     std::string output;
-    EXPECT_FALSE(validates(shaderSource(GlDialect::Es300, body), "frag", output));
+    EXPECT_FALSE(validates(folder, shaderSource(GlDialect::Es300, body), "frag", output));
 }

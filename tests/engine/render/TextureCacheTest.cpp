@@ -8,6 +8,7 @@
 #include "engine/io/ImageCodec.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/TestFolder.h"
 
 using namespace engine;
 
@@ -16,8 +17,6 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::path(PARKLINE_BUILD_DIR) / "texture-cache-test";
-        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "pictures");
         auto png = encodePng(Image{2, 2, std::vector<std::uint8_t>(16, 200)});
         ASSERT_TRUE(png.ok());
@@ -30,7 +29,8 @@ protected:
 
     Log log;
     std::vector<std::string> warnings;
-    std::filesystem::path folder;
+    testsupport::TestFolder scratch;
+    std::filesystem::path folder = scratch.path();
     NullRenderer renderer;
 };
 
@@ -46,9 +46,10 @@ TEST_F(TextureCacheTest, LoadsAPictureOnceAndHandsOutTheSameTexture) {
 
 TEST_F(TextureCacheTest, BadPathsGiveNoTextureAndOneWarningEach) {
     TextureCache cache(renderer, folder, log);
-    const char* paths[] = {"pictures/missing.png", "pictures/broken.png", "../texture-cache-test/pictures/coin.png",
-                           "/etc/passwd", ""};
-    for (const char* path : paths) {
+    // The third names the real picture, but from outside the root.
+    const std::string outside = "../" + folder.filename().string() + "/pictures/coin.png";
+    const std::string paths[] = {"pictures/missing.png", "pictures/broken.png", outside, "/etc/passwd", ""};
+    for (const std::string& path : paths) {
         EXPECT_FALSE(cache.get(path)) << path;
         EXPECT_FALSE(cache.get(path)) << path;  // asked twice, warned once
     }

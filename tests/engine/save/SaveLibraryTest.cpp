@@ -3,25 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
+
+#include "tests/support/TestFolder.h"
 
 namespace {
 
 class SaveLibraryTest : public testing::Test {
 protected:
     SaveLibraryTest() {
-        std::random_device random;
-        dir = std::filesystem::temp_directory_path() / ("parkline-save-" + std::to_string(random()));
-        std::filesystem::create_directories(dir);
         log.setQuiet(true);
         store = engine::SettingsStore::open(dir / "settings.db", log);
     }
-    ~SaveLibraryTest() override {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
+    ~SaveLibraryTest() override { store.reset(); }
 
-    std::filesystem::path dir;
+    testsupport::TestFolder folder;
+    std::filesystem::path dir = folder.path();
+
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
 };

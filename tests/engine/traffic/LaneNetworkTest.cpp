@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/traffic/TrafficTypes.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -73,7 +74,8 @@ TEST(LaneNetwork, DamagedDataKeepsIndicesButNothingLeadsIntoIt) {
 }
 
 TEST(LaneNetwork, LoadsAsAnAssetAndRefusesDamagedFields) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lanes-" + std::to_string(::getpid()));
+    const testsupport::TestFolder folder;
+    const auto dir = folder.path();
     std::filesystem::create_directories(dir / "worlds");
     std::ofstream(dir / "worlds/city.json") << R"({"type": "LaneNetwork",
         // two lanes into a loop
@@ -107,7 +109,6 @@ TEST(LaneNetwork, LoadsAsAnAssetAndRefusesDamagedFields) {
         bad->prepare();
         EXPECT_FLOAT_EQ(bad->totalLength(), 0.0f);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

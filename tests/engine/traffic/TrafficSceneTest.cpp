@@ -10,6 +10,7 @@
 #include "engine/traffic/TrafficNetwork.h"
 #include "engine/traffic/TrafficSpawner.h"
 #include "engine/traffic/TrafficTypes.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,8 @@ namespace {
 // A world as the game's content gives it: roads, a light with its colour objects, a parked
 // traffic car and a spawner with a car template, all from files.
 TEST(TrafficScene, EverythingComesFromSceneDataAndAssetFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / ("traffic-scene-" + std::to_string(::getpid()));
+    const testsupport::TestFolder folder;
+    const auto dir = folder.path();
     std::filesystem::create_directories(dir / "worlds");
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "worlds/lanes.json") << R"({"type": "LaneNetwork",
@@ -80,7 +82,6 @@ TEST(TrafficScene, EverythingComesFromSceneDataAndAssetFiles) {
             EXPECT_FLOAT_EQ(van->lengthMeters, 5.5f);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "engine/ui/TextMesh.h"
 
 using namespace engine;
+using engine::testing::kCentre;
 using engine::testing::RectDef;
 using engine::testing::UiTest;
 
 namespace {
 using Piece = std::array<glm::vec2, 4>;
-const RectDef kCentre{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};  // 860..1060 x 490..590
 
 void expectPieces(const std::vector<Piece>& actual, const std::vector<Piece>& expected, const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;

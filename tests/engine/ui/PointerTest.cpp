@@ -5,12 +5,12 @@
 #include "engine/ui/Slider.h"
 
 using namespace engine;
+using engine::testing::kCentre;
 using engine::testing::RectDef;
 using engine::testing::UiTest;
 using Calls = std::vector<std::string>;
 
 namespace {
-const RectDef kCentre{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};  // 860..1060 x 490..590
 const glm::vec2 kInside{960, 540};
 const glm::vec2 kOutside{100, 100};
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine::testing {
 
@@ -37,11 +38,15 @@ struct RectDef {
     glm::vec2 size{100.0f};
 };
 
+// A 200 x 100 rectangle in the middle of a 1920 x 1080 screen: 860..1060 x 490..590.
+inline const RectDef kCentre{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};
+
 // A runtime with the UI system and types, a content folder for scene and template files, and
 // helpers that build UI trees in code and feed pointers through the queue.
 class UiTest : public ::testing::Test {
 protected:
-    std::filesystem::path content;
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
     Log log;
     std::vector<std::string> warnings;
     std::vector<std::string> calls;
@@ -49,10 +54,8 @@ protected:
     UiSystem* ui = nullptr;
 
     void SetUp() override {
-        content = std::filesystem::temp_directory_path() /
-                  ("ui-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(content / "scenes");
+
         log.setQuiet(true);
         log.setCapture([this](LogLevel level, std::string_view text) {
             if (level >= LogLevel::Warning) warnings.emplace_back(text);
@@ -66,10 +69,8 @@ protected:
             .operation("Pick", &Probe::Pick).operation("Say", &Probe::Say);
         ui = &runtime->addSystem(std::make_unique<UiSystem>());
     }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(content);
-    }
+    void TearDown() override { runtime.reset(); }
+
     void write(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories((content / relative).parent_path());
         std::ofstream(content / relative) << text;

@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/vehicle/CarViewConfig.h"
 #include "engine/vehicle/VehicleController.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
@@ -170,7 +171,8 @@ TEST_F(CarCameraTest, ViewsReadFromSceneDataAndRefuseDamagedValues) {
 }
 
 TEST(CarCameraScene, ViewsAndTheCarComeFromSceneData) {
-    const auto dir = std::filesystem::temp_directory_path() / ("car-camera-" + std::to_string(::getpid()));
+    const testsupport::TestFolder folder;
+    const auto dir = folder.path();
     std::filesystem::create_directories(dir);
     // No target named: the camera takes the car with the vehicle controller.
     std::ofstream(dir / "drive.json") << R"({"objects": [
@@ -208,7 +210,6 @@ TEST(CarCameraScene, ViewsAndTheCarComeFromSceneData) {
         runtime.frame(0.02f);
         EXPECT_LT(glm::distance(camera->transform().position(), glm::vec3(3.0f, 2.5f, 5.0f)), 1e-3f);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "game/ads/ADManager.h"
 #include "game/ads/AdsModule.h"
 #include "game/shared/PersistentData.h"
+#include "tests/support/TestFolder.h"
 
 namespace game::testing {
 
@@ -26,7 +26,8 @@ class AdsTest : public ::testing::Test {
 protected:
     engine::Log log;
     std::vector<std::string> lines;
-    std::filesystem::path folder;
+    testsupport::TestFolder scratch;
+    std::filesystem::path folder = scratch.path();
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Runtime> runtime;
     engine::ScriptedAdvertHost* host = nullptr;
@@ -35,9 +36,6 @@ protected:
     void SetUp() override {
         log.setQuiet(true);
         log.setCapture([this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-        folder = std::filesystem::path(PARKLINE_BUILD_DIR) / "test-scratch" /
-                 ("ads-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ADManager::BeginRun();
@@ -46,7 +44,6 @@ protected:
         runtime.reset();
         store.reset();
         ADManager::BeginRun();
-        std::filesystem::remove_all(folder);
     }
 
     // `hostAsksConsent` false puts a host that shows nothing (and asks nothing) behind the bridge.

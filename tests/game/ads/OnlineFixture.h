@@ -29,7 +29,9 @@ namespace game::testing {
 // files it serves (`serve`). Links are recorded instead of opened.
 class OnlineTest : public GameTest {
 protected:
-    std::filesystem::path serverFolder;
+    // A second folder of the test's own: the loopback server's files stay out of the data folder.
+    testsupport::TestFolder serverScratch;
+    std::filesystem::path serverFolder = serverScratch.path();
     std::unique_ptr<engine::testing::LoopbackServer> server;
     std::vector<std::pair<engine::LogLevel, std::string>> lines;
     std::vector<std::string> opened;
@@ -45,9 +47,6 @@ protected:
             lines.emplace_back(level, std::string(text));
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
         });
-        serverFolder = std::filesystem::path(PARKLINE_BUILD_DIR) / "test-scratch" /
-                       ("online-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(serverFolder);
         std::filesystem::create_directories(serverFolder / "site" / "online");
         server = std::make_unique<engine::testing::LoopbackServer>(serverFolder);
@@ -61,7 +60,6 @@ protected:
     void TearDown() override {
         GameTest::TearDown();
         server.reset();
-        std::filesystem::remove_all(serverFolder);
         BeginRun();
     }
     // What the application does once per run: the run-wide values start again.

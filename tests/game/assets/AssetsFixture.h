@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/assets/AssetTypes.h"
+#include "tests/support/TestFolder.h"
 
 namespace game::testing {
 
@@ -60,18 +61,15 @@ protected:
 class ScratchContent {
 public:
     ScratchContent() {
-        dir = std::filesystem::temp_directory_path() /
-              ("cars-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "cars");
         std::filesystem::create_directories(dir / "templates");
     }
-    ~ScratchContent() { std::filesystem::remove_all(dir); }
     void write(const std::string& relative, const std::string& text) const {
         std::ofstream(dir / relative) << text;
     }
-    std::filesystem::path dir;
+    testsupport::TestFolder folder;
+    std::filesystem::path dir = folder.path();
+
 };
 
 }  // namespace game::testing

@@ -13,7 +13,7 @@ struct PointCar {
     float positionM = 0.0f;
     float speedMps = 0.0f;
 
-    void step(const PedalCommand& pedals, float dt) {
+    void step(const AutopilotPedals& pedals, float dt) {
         const float drive = pedals.gas * 4.0f - pedals.gasBack * 2.0f;
         // Brakes and drag act against the motion and never push the car back past rest.
         const float resist = pedals.brake * 8.0f + 0.15f;

@@ -26,7 +26,7 @@ TEST(ParkingStop, PedalsForEachPlaceAndSpeed) {
         {"short while backing: stop first", {-1.0f, -0.6f}, Expect::Brake},
     };
     for (const Case& c : cases) {
-        const PedalCommand p = parkingPedals(c.view);
+        const AutopilotPedals p = parkingPedals(c.view);
         switch (c.expected) {
             case Expect::Gas:
                 EXPECT_GT(p.gas, 0.1f) << c.name;

@@ -37,7 +37,7 @@ TEST(SpeedProfile, PedalsNeverPressGasAndBrakeTogether) {
     const float targets[] = {0.0f, 0.04f, 1.0f, 11.0f, 30.0f};
     for (float v : speeds) {
         for (float t : targets) {
-            const PedalCommand p = pedalsFor(v, t);
+            const AutopilotPedals p = pedalsFor(v, t);
             EXPECT_FALSE(p.gas > 0.0f && p.brake > 0.0f) << v << " -> " << t;
             EXPECT_GE(p.gas, 0.0f);
             EXPECT_LE(p.gas, 1.0f);

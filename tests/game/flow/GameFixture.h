@@ -25,6 +25,7 @@
 #include "game/garage/SavedRecords.h"
 #include "game/menu/MenuModule.h"
 #include "game/text/TextModule.h"
+#include "tests/support/TestFolder.h"
 
 namespace game::testing {
 
@@ -33,7 +34,8 @@ namespace game::testing {
 // loads, to start from any saved progress.
 class GameTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDirectory;
+    testsupport::TestFolder folder;
+    std::filesystem::path dataDirectory = folder.path();
     engine::DataDirectory dataFolder;
     engine::Log log;
     std::vector<std::string> warnings;
@@ -44,9 +46,8 @@ protected:
     engine::UiSystem* ui = nullptr;
 
     void SetUp() override {
-        dataDirectory = std::filesystem::temp_directory_path() /
-                        ("game-test-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Empty at every SetUp: a test that starts over with TearDown and SetUp starts from no
+        // saved progress, not from what its last round stored.
         std::filesystem::remove_all(dataDirectory);
         std::filesystem::create_directories(dataDirectory);
         log.setQuiet(true);
@@ -64,7 +65,6 @@ protected:
         saved.reset();
         library.reset();
         store.reset();
-        std::filesystem::remove_all(dataDirectory);
     }
 
     // Makes the runtime; `withStore` false leaves out the store and the data directory.

@@ -10,6 +10,7 @@
 #include "game/garage/GarageProgress.h"
 #include "game/garage/SavedRecords.h"
 #include "game/shared/Constants.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -111,9 +112,6 @@ TEST(Constants, CarIdentifiersAreThePrefixAndPlainDecimal) {
 class SavedRecordsTest : public testing::Test {
 protected:
     SavedRecordsTest() {
-        std::random_device random;
-        dir = std::filesystem::temp_directory_path() / ("parkline-garage-" + std::to_string(random()));
-        std::filesystem::create_directories(dir);
         log.setQuiet(true);
         log.setCapture([this](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
@@ -126,10 +124,11 @@ protected:
         records.reset();
         library.reset();
         store.reset();
-        std::filesystem::remove_all(dir);
     }
 
-    std::filesystem::path dir;
+    testsupport::TestFolder folder;
+    std::filesystem::path dir = folder.path();
+
     engine::Log log;
     std::vector<std::string> warnings;
     std::unique_ptr<engine::SettingsStore> store;
@@ -313,10 +312,8 @@ namespace {
 // The game opens its records in one place: the runtime's SavedRecords, made once and only when
 // there is a store to keep them in and a data folder to key them by.
 TEST(SavedRecordsService, TheRuntimeHasOneWhenItHasAStoreAndADataFolder) {
-    std::random_device random;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("parkline-records-service-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TestFolder scratch;
+    const std::filesystem::path dir = scratch.path();
     engine::Log log;
     log.setQuiet(true);
     auto store = engine::SettingsStore::open(dir / "settings.db", log);
@@ -341,8 +338,8 @@ TEST(SavedRecordsService, TheRuntimeHasOneWhenItHasAStoreAndADataFolder) {
     EXPECT_EQ(library.identifiers(), std::vector<std::string>{std::string(Constants::gameDataFile)});
     EXPECT_EQ(SavedRecords(*store, dir, log).readGameData().playerCoin, 41);
     store.reset();
-    std::filesystem::remove_all(dir);
 }
+
 
 }  // namespace
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/text/StringExtension.h"
 #include "game/text/TextModule.h"
+#include "tests/support/TestFolder.h"
 
 namespace game {
 namespace {
@@ -22,9 +23,6 @@ class LocalizationServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LocalizationService::BeginRun();
-        content = std::filesystem::temp_directory_path() /
-                  ("text-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(content / "Localization");
         writeTable("English", "Key,Text\ncrashed,You crashed!\ntimeIsUp,Time is up!\nlines,One\\nTwo\n");
         writeTable("Turkish", "Key,Text\ncrashed,Kaza yaptın!\ntimeIsUp,Süre doldu!\n");
@@ -34,7 +32,6 @@ protected:
     void TearDown() override {
         runtime.reset();
         store.reset();
-        std::filesystem::remove_all(content);
         LocalizationService::BeginRun();
     }
     void writeTable(const std::string& language, const std::string& text) {
@@ -53,7 +50,8 @@ protected:
         return *runtime;
     }
 
-    std::filesystem::path content;
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
     LocaleEnvironment locale;

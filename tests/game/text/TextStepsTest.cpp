@@ -12,6 +12,7 @@
 #include "engine/prefs/SettingsStore.h"
 #include "game/text/LocalizationService.h"
 #include "game/text/TextModule.h"
+#include "tests/support/TestFolder.h"
 
 namespace game {
 namespace {
@@ -20,9 +21,6 @@ namespace {
 class TextStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        content = std::filesystem::temp_directory_path() /
-                  ("text-steps-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(content / "Localization");
         std::ofstream(content / "Localization" / "English.csv", std::ios::binary) << "Key,Text\ncrashed,You crashed!\n";
         std::ofstream(content / "Localization" / "Turkish.csv", std::ios::binary) << "Key,Text\ncrashed,Kaza yaptın!\n";
@@ -37,7 +35,6 @@ protected:
     void TearDown() override {
         runtime.reset();
         store.reset();
-        std::filesystem::remove_all(content);
         LocalizationService::BeginRun();
     }
 
@@ -59,7 +56,8 @@ protected:
         return ran;
     }
 
-    std::filesystem::path content;
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
     engine::Log log;
     std::unique_ptr<engine::SettingsStore> store;
     std::unique_ptr<engine::Runtime> runtime;

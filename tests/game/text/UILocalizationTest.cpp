@@ -11,6 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/text/LocalizationService.h"
 #include "game/text/TextModule.h"
+#include "tests/support/TestFolder.h"
 
 namespace game {
 namespace {
@@ -30,9 +31,6 @@ struct FakeRichText : engine::Component {
 class UILocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        content = std::filesystem::temp_directory_path() /
-                  ("label-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(content / "Localization");
         std::ofstream(content / "Localization" / "English.csv")
             << "Key,Text\ncrashed,You crashed!\ntimeIsUp,Time is up!\ntwoLines,Park here\\nand stop\n";
@@ -59,7 +57,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        std::filesystem::remove_all(content);
         LocalizationService::BeginRun();
     }
     template <class Label = UILocalization>
@@ -70,7 +67,8 @@ protected:
     }
     void frame() { runtime->frame(1.0f / 60.0f); }
 
-    std::filesystem::path content;
+    testsupport::TestFolder folder;
+    std::filesystem::path content = folder.path();
     engine::Log log;
     std::vector<std::string> warnings;
     std::unique_ptr<engine::Runtime> runtime;

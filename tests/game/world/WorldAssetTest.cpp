@@ -6,6 +6,7 @@
 #include "WorldFixture.h"
 #include "engine/core/Object.h"
 #include "game/world/WorldBuilder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -16,13 +17,15 @@ class DamagedWorld : public ::testing::TestWithParam<std::pair<const char*, cons
 
 TEST_P(DamagedWorld, LoadsWhatIsUsableAndBuilds) {
     const auto [label, body] = GetParam();
-    const std::filesystem::path dir = std::filesystem::path(PARKLINE_BUILD_DIR) / "test-content" / "worlds";
+    const testsupport::TestFolder content;
+    const std::filesystem::path dir = content / "worlds";
     std::filesystem::create_directories(dir);
     const std::string file = std::string("damaged_") + label + ".json";
     std::ofstream(dir / file) << "{\"type\": \"World\", " << body << "}";
 
     WorldRuntime fixture;
-    engine::AssetCache cache(fixture.runtime->types(), fixture.log, dir.parent_path());
+    engine::AssetCache cache(fixture.runtime->types(), fixture.log, content.path());
+
     auto world = cache.load<game::WorldAsset>("worlds/" + file);
     ASSERT_TRUE(world) << label;
     world->prepare();

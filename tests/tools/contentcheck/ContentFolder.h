@@ -3,26 +3,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFolder.h"
+
 namespace contentcheck::testing {
 
-// A content folder of the test's own under the temp folder, removed afterwards: the files a
-// case needs written by hand, or copied from the shipped content and then damaged.
+// A content folder of the test's own (a TestFolder): the files a case needs written by hand, or
+// copied from the shipped content and then damaged.
+
 class ContentFolder {
 public:
-    ContentFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("contentcheck-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    ~ContentFolder() { std::filesystem::remove_all(root_); }
-
     const std::filesystem::path& path() const { return root_; }
+
     void write(const std::string& relative, const std::string& text) const {
         std::filesystem::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative, std::ios::binary) << text;
@@ -37,7 +31,8 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
+    testsupport::TestFolder folder_;
+    std::filesystem::path root_ = folder_.path();
 };
 
 }  // namespace contentcheck::testing

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/ImageCodec.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -34,14 +35,14 @@ bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 class GeneratedPictures : public ::testing::Test {
 protected:
-    fs::path out = fs::temp_directory_path() / ("parkline_uiart_check_" + std::to_string(::getpid()));
+    testsupport::TestFolder folder;
+    fs::path out = folder / "ui";
     void SetUp() override {
-        fs::remove_all(out);
         const std::string command = "\"" + std::string(PARKLINE_BUILD_DIR) + "/uiart\" \"" + out.string() + "\" > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-    void TearDown() override { fs::remove_all(out); }
 };
+
 
 // Pixels, not bytes: another libpng may compress the same picture differently.
 TEST_F(GeneratedPictures, RedrawingGivesTheCommittedPicturesPixelForPixel) {
