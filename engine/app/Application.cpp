@@ -82,8 +82,10 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     // Tweens run in the tween phase of the frame, audio follows with the frame's sounds.
     runtime_->addSystem(std::make_unique<TweenDriver>());
     AudioSystemDef audio;
-    // Headless runs open no device at all, but still record every sound played.
+    // Headless runs open no device at all, but still record every sound played. A window's
+    // device opens beside the first frames rather than before them.
     if (options_.headless) audio.device.backend = AudioBackend::Null;
+    audio.device.openInBackground = true;
     runtime_->addSystem(std::make_unique<AudioSystem>(*runtime_, audio));
     registerAudioTypes(runtime_->types());
     // Downloads move on at the start of every frame; no frame waits for them. Headless runs

@@ -26,13 +26,18 @@ bool initAudioWithDriver(const std::string& driver) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(const AudioDeviceDef& def, Log& log) : def_(def) {
+AudioDevice::AudioDevice(const AudioDeviceDef& def, Log& log) : def_(def), log_(log) {
+    if (def_.backend == AudioBackend::Sdl && def_.openInBackground) {
+        // Voices are kept from the start; the device, when it opens, takes this mixer as it is.
+        mixer_ = std::make_unique<Mixer>(MixerDef{.sampleRateHz = def_.sampleRateHz, .channels = 2,
+                                                  .voiceCount = def_.voiceCount});
+        openPending_ = true;
+        return;
+    }
     if (def_.backend == AudioBackend::Sdl) {
-        if (!openSdl(def_.driver, log)) {
-            // No sound card: SDL does not fall back by itself.
-            log.warning("audio: no sound device, using the silent driver");
-            if (!openSdl("dummy", log)) log.warning("audio: silent driver failed too, sound is off");
-        }
+        OpenNotes notes;
+        openWithFallback(notes);
+        for (const auto& [warning, text] : notes) warning ? log.warning(text) : log.info(text);
     }
     if (backend_ == AudioBackend::Null) {
         mixer_ = std::make_unique<Mixer>(MixerDef{.sampleRateHz = def_.sampleRateHz, .channels = 2,
@@ -40,27 +45,44 @@ AudioDevice::AudioDevice(const AudioDeviceDef& def, Log& log) : def_(def) {
     }
 }
 
-bool AudioDevice::openSdl(const std::string& driver, Log& log) {
+void AudioDevice::openWithFallback(OpenNotes& notes) {
+    if (!openSdl(def_.driver, notes)) {
+        // No sound card: SDL does not fall back by itself.
+        notes.emplace_back(true, "audio: no sound device, using the silent driver");
+        if (!openSdl("dummy", notes)) notes.emplace_back(true, "audio: silent driver failed too, sound is off");
+    }
+}
+
+bool AudioDevice::openSdl(const std::string& driver, OpenNotes& notes) {
     if (!initAudioWithDriver(driver)) {
-        log.warning(std::string("audio: SDL audio init failed: ") + SDL_GetError());
+        notes.emplace_back(true, std::string("audio: SDL audio init failed: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(def_.sampleRateHz, AUDIO_S16SYS, 2, def_.bufferFrames) != 0) {
-        log.warning(std::string("audio: cannot open the device: ") + Mix_GetError());
+    // A mixer made before the device (a background open) fixes the format: SDL converts to
+    // the device's own. Otherwise the device's rate and channels are taken.
+    const bool fixed = mixer_ != nullptr;
+    const int channels = fixed ? mixer_->channels() : 2;
+    const int rateHz = fixed ? mixer_->sampleRateHz() : def_.sampleRateHz;
+    if (Mix_OpenAudioDevice(rateHz, AUDIO_S16SYS, channels, def_.bufferFrames, nullptr,
+                            fixed ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        notes.emplace_back(true, std::string("audio: cannot open the device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int rate = 0;
     Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
-        log.warning("audio: the device did not take 16-bit samples");
+    int openChannels = 0;
+    if (Mix_QuerySpec(&rate, &format, &openChannels) == 0 || format != AUDIO_S16SYS ||
+        (fixed && (rate != rateHz || openChannels != channels))) {
+        notes.emplace_back(true, "audio: the device did not take 16-bit samples at the asked rate");
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    mixer_ = std::make_unique<Mixer>(MixerDef{.sampleRateHz = rate, .channels = channels,
-                                              .voiceCount = def_.voiceCount});
+    if (!fixed) {
+        mixer_ = std::make_unique<Mixer>(MixerDef{.sampleRateHz = rate, .channels = openChannels,
+                                                  .voiceCount = def_.voiceCount});
+    }
     // We mix every voice ourselves (that is what lets pitch change while a sound plays), so
     // the mixer's own channels stay unused and our mix arrives through the music hook.
     Mix_AllocateChannels(0);
@@ -68,12 +90,62 @@ bool AudioDevice::openSdl(const std::string& driver, Log& log) {
     backend_ = AudioBackend::Sdl;
     const char* name = SDL_GetCurrentAudioDriver();
     driverName_ = name ? name : "unknown";
-    log.info("audio: " + driverName_ + " at " + std::to_string(rate) + " Hz, " + std::to_string(channels) +
-             " channels");
+    notes.emplace_back(false, "audio: " + driverName_ + " at " + std::to_string(rate) + " Hz, " +
+                                  std::to_string(openChannels) + " channels");
     return true;
 }
 
+void AudioDevice::startBackgroundOpen() {
+    if (!openPending_) return;
+    openPending_ = false;
+    // Started from the frame loop, after the window: SDL's video and event set-up are done on
+    // the main thread, so what the audio set-up shares with them is only read meanwhile.
+    const auto open = [](void* self) -> int {
+        auto& device = *static_cast<AudioDevice*>(self);
+        OpenNotes notes;
+        device.openWithFallback(notes);
+        device.openNotes_ = std::move(notes);
+        device.opened_.store(true, std::memory_order_release);
+        return 0;
+    };
+    opener_ = SDL_CreateThread(open, "audio open", this);
+    if (!opener_) {
+        // No thread to be had: open here and now, as a foreground device would.
+        open(this);
+        finishBackgroundOpen(true);
+    }
+}
+
+void AudioDevice::finishBackgroundOpen(bool wait) const {
+    if (!opener_) {
+        if (!openNotes_.empty()) {
+            for (const auto& [warning, text] : openNotes_) warning ? log_.warning(text) : log_.info(text);
+            openNotes_.clear();
+        }
+        return;
+    }
+    if (!wait && !opened_.load(std::memory_order_acquire)) return;
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
+    for (const auto& [warning, text] : openNotes_) warning ? log_.warning(text) : log_.info(text);
+    openNotes_.clear();
+}
+
+AudioBackend AudioDevice::backend() const {
+    const_cast<AudioDevice*>(this)->startBackgroundOpen();
+    finishBackgroundOpen(true);
+    return backend_;
+}
+
+const std::string& AudioDevice::driverName() const {
+    const_cast<AudioDevice*>(this)->startBackgroundOpen();
+    finishBackgroundOpen(true);
+    return driverName_;
+}
+
 AudioDevice::~AudioDevice() {
+    openPending_ = false;
+    finishBackgroundOpen(true);
     if (backend_ == AudioBackend::Sdl) {
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
@@ -106,9 +178,13 @@ VoiceId AudioDevice::playOneShot(const ClipPtr& clip, float volume, float pitch)
 }
 
 void AudioDevice::update(double dtSeconds) {
+    startBackgroundOpen();
+    finishBackgroundOpen(false);
     if (!(dtSeconds > 0.0) || !std::isfinite(dtSeconds)) return;
     timeSeconds_ += dtSeconds;
-    if (backend_ != AudioBackend::Null) return;
+    // While a background open runs (its thread owns backend_ until it is joined) the voices
+    // move on here, as on the null backend; an open device moves them itself.
+    if (!opener_ && backend_ != AudioBackend::Null) return;
     pendingFrames_ += dtSeconds * mixer_->sampleRateHz();
     const double whole = std::floor(pendingFrames_);
     pendingFrames_ -= whole;

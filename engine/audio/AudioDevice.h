@@ -1,11 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -22,6 +27,11 @@ struct AudioDeviceDef {
     int bufferFrames = 1024;
     int voiceCount = 32;
     size_t maxRecords = 4096;  // oldest play records are dropped beyond this
+    // Opens the SDL device on a thread of its own, started by the first update(): with no
+    // sound server SDL spends about 0.1 s probing drivers, which must not hold up the first
+    // frame. Until the device is open every call works as on the null backend, at the asked
+    // rate (the device is then opened at exactly that rate and SDL converts if it must).
+    bool openInBackground = false;
 };
 
 // One entry per play or one-shot, in order, whatever the backend: what scenario tests
@@ -45,9 +55,10 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    AudioBackend backend() const { return backend_; }
+    // Both wait for a background open to end (starting it if it has not started).
+    AudioBackend backend() const;
     // The SDL driver in use ("pulseaudio", "dummy", "disk", ...), "null" for the null backend.
-    const std::string& driverName() const { return driverName_; }
+    const std::string& driverName() const;
 
     VoiceId play(const ClipPtr& clip, const PlayDef& def = {});
     // Recorded as a one-shot; the id may be dropped (fire and forget) or kept to cut the sound
@@ -78,14 +89,27 @@ public:
     Mixer& mixer() { return *mixer_; }
 
 private:
-    bool openSdl(const std::string& driver, Log& log);
+    // Messages of an open, kept to be logged on the caller's thread.
+    using OpenNotes = std::vector<std::pair<bool, std::string>>;  // (warning, text)
+    void openWithFallback(OpenNotes& notes);
+    bool openSdl(const std::string& driver, OpenNotes& notes);
+    void startBackgroundOpen();
+    // Joins the opening thread once it is done (or at once with `wait`) and logs its notes.
+    void finishBackgroundOpen(bool wait) const;
     void record(const ClipPtr& clip, const PlayDef& def, bool oneShot);
     static void mixCallback(void* self, uint8_t* stream, int bytes);
 
     AudioDeviceDef def_;
+    Log& log_;
     AudioBackend backend_ = AudioBackend::Null;
     std::string driverName_ = "null";
     std::unique_ptr<Mixer> mixer_;
+    // A background open: the thread (an SDL one, so SDL frees what it keeps per thread, such
+    // as its error text, when it ends), set when it is done, and what it had to say.
+    mutable SDL_Thread* opener_ = nullptr;
+    std::atomic<bool> opened_{false};
+    mutable OpenNotes openNotes_;
+    bool openPending_ = false;
     std::deque<PlayRecord> played_;
     double timeSeconds_ = 0.0;
     double pendingFrames_ = 0.0;  // null backend: fractions of a frame carried between updates

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,9 +54,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // The runtime learns which of the per-frame and per-step hooks a class has from these
+    // bodies: once one of them runs, the component leaves that hook's list for good. So an
+    // override never calls Component's own (a class in between is fine).
+    virtual void update() { lacksHooks_ |= kUpdateHook; }
+    virtual void lateUpdate() { lacksHooks_ |= kLateUpdateHook; }
+    virtual void fixedUpdate() { lacksHooks_ |= kFixedUpdateHook; }
     virtual void onTriggerEnter(Object& /*other*/) {}
     virtual void onTriggerExit(Object& /*other*/) {}
     virtual void onContactBegin(Object& /*other*/) {}
@@ -65,6 +69,7 @@ protected:
 private:
     friend class Runtime;
     friend class Object;
+    static constexpr std::uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
     Object* object_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     bool enabled_ = true;
@@ -75,6 +80,7 @@ private:
     bool destroyHooksRun_ = false;
     // Which of onEnable/onDisable was called last, so the pair never runs twice in a row.
     bool enableNotified_ = false;
+    std::uint8_t lacksHooks_ = 0;
 };
 
 }  // namespace engine

@@ -11,17 +11,24 @@ Object::Object(Runtime& runtime, std::string objectName)
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent()) {
-        if (!o->activeSelf_ || o->destroyed_) return false;
+void Object::refreshActiveInHierarchy() {
+    std::vector<Object*> stack{this};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        const Object* parent = o->parent();
+        o->activeInHierarchy_ = o->activeSelf_ && (!parent || parent->activeInHierarchy());
+        for (const auto& child : o->children_) {
+            if (Object* c = child.get()) stack.push_back(c);
+        }
     }
-    return true;
 }
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     bool after = activeInHierarchy();
     if (before != after) runtime_.objectActivationChanged(*this, after);
 }

@@ -28,7 +28,9 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and setParent rather than walked on every call: the
+    // runtime asks it for every component in every hook of every frame.
+    bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
     // Runs onEnable/onDisable (and a first awake) on the subtree whose state changes.
     void setActive(bool active);
 
@@ -58,14 +60,19 @@ public:
 private:
     friend class Runtime;
     friend class SceneBuilder;
+    friend class MotionHistory;
     Component& attach(std::unique_ptr<Component> component);
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const;
+    // Recomputes activeInHierarchy for this object and everything below it.
+    void refreshActiveInHierarchy();
 
     Runtime& runtime_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool motionTracked_ = false;
     int scene_ = 0;
     Handle<Object> parent_;
     std::vector<Handle<Object>> children_;

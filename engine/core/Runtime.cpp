@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/SceneBuilder.h"
@@ -62,24 +63,29 @@ void Runtime::frame(float realSeconds) {
     int steps = 0;
     while (physicsAccumulator_ + kEpsilon >= time_.fixedDeltaTime && steps < time_.maxStepsPerFrame) {
         flushStarts();
-        forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+        motion_.beginStep();
+        runHook(kFixedList, Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
         for (auto& system : systems_) system->physicsStep(*this, time_.fixedDeltaTime);
+        motion_.endStep();
         physicsAccumulator_ -= time_.fixedDeltaTime;
         ++steps;
     }
     // After a long stall the world does not try to catch up for seconds: the rest is dropped.
     if (steps == time_.maxStepsPerFrame && physicsAccumulator_ > time_.fixedDeltaTime) physicsAccumulator_ = 0.0;
+    if (time_.fixedDeltaTime > 0.0f) {
+        time_.stepBlend = static_cast<float>(std::clamp(physicsAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0));
+    }
 
     flushStarts();
     phase_ = Phase::Update;
-    forEachLiveComponent([](Component& c) { c.update(); });
+    runHook(kUpdateList, Component::kUpdateHook, [](Component& c) { c.update(); });
 
     phase_ = Phase::Routines;
     runRoutines(false);
     runInvocations();
 
     phase_ = Phase::Late;
-    forEachLiveComponent([](Component& c) { c.lateUpdate(); });
+    runHook(kLateList, Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
 
     phase_ = Phase::Tweens;
     for (auto& system : systems_) system->tweens(*this, time_.deltaTime, time_.unscaledDeltaTime);
@@ -90,6 +96,9 @@ void Runtime::frame(float realSeconds) {
     runRoutines(true);
     phase_ = Phase::Idle;
 
+    // Once a new scene's first two frames have made what they make, what its loading let go of
+    // is given back.
+    if (freedMemoryFrames_ > 0 && --freedMemoryFrames_ == 0) returnFreedMemory();
     finishDestruction();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
@@ -100,13 +109,21 @@ void Runtime::frame(float realSeconds) {
 }
 
 template <class F>
-void Runtime::forEachLiveComponent(F&& f) {
-    // Indexes, not iterators: hooks may add components. Those wait for their start anyway.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+void Runtime::runHook(std::size_t list, std::uint8_t hook, F&& f) {
+    std::vector<Component*>& components = hookLists_[list];
+    bool lacking = false;
+    // Indexes, not iterators: hooks may add components. Those wait for their start anyway. A
+    // component is never read after its hook ran, since that hook may have loaded a scene.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c->lacksHooks_ & hook) {
+            lacking = true;
+            continue;
+        }
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
         f(*c);
     }
+    if (lacking) std::erase_if(components, [hook](Component* c) { return (c->lacksHooks_ & hook) != 0; });
 }
 
 void Runtime::flushStarts() {
@@ -135,6 +152,7 @@ Object& Runtime::createObject(std::string name, Object* parent) {
     if (parent && !parent->destroyed_) {
         ref.parent_ = Handle<Object>(parent);
         parent->children_.push_back(Handle<Object>(ref));
+        ref.activeInHierarchy_ = parent->activeInHierarchy();
     } else {
         rootOrder_.push_back(Handle<Object>(ref));
     }
@@ -156,12 +174,14 @@ void Runtime::setParent(Object& object, Object* parent) {
         object.parent_.reset();
         rootOrder_.push_back(self);
     }
+    object.refreshActiveInHierarchy();
 }
 
 void Runtime::componentAttached(Component& c) {
     slots_.add(c);
     c.typeInfo_ = types_.find(typeid(c));
     components_.push_back(&c);
+    for (auto& list : hookLists_) list.push_back(&c);
     if (batchDepth_ > 0) {
         batch_.push_back(&c);
     } else if (c.object_->activeInHierarchy()) {
@@ -302,6 +322,7 @@ void Runtime::finishDestruction() {
         if (destructionPending_) continue;  // a hook destroyed more: run their hooks too
         sweepRoutines();
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+        for (auto& list : hookLists_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
         for (auto& object : objects_) {
             auto& list = object->components_;
             std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });

@@ -13,6 +13,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/core/MotionHistory.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Result.h"
@@ -53,6 +54,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    // The step poses of what moves in physics steps, for the picture.
+    MotionHistory& motion() { return motion_; }
+    const MotionHistory& motion() const { return motion_; }
     const std::filesystem::path& contentDir() const { return config_.contentDir; }
     // The seed of this run, for a module that keeps a random stream of its own, so its draws
     // replay with the run's seed without shifting anyone else's.
@@ -142,6 +146,13 @@ public:
     void setParent(Object& object, Object* parent);
     std::size_t liveObjectCount() const;
     SlotTable& slots() { return slots_; }
+    // Versions of cached world transforms: unique across objects, so a child's cache can tell
+    // its parent's, or a new parent's, from the one it was made with.
+    std::uint64_t nextTransformVersion() { return ++transformVersions_; }
+    // A stretch of reads in which no transform is written (see TransformScan): inside it each
+    // world transform is checked against its local values and its parents once, not on every
+    // read, so siblings do not check their shared parents again. 0 outside a scan.
+    std::uint64_t transformScan() const { return transformScan_; }
 
     // Scene loading creates objects in batches: awake and onEnable run once every object and
     // reference of the batch exists.
@@ -169,8 +180,9 @@ private:
     void markDestroyed(Object& object);
     void unloadScenes();
     void advanceAsyncLoad();
+    // Calls a per-step or per-frame hook on every live component of that hook's list.
     template <class F>
-    void forEachLiveComponent(F&& f);
+    void runHook(std::size_t list, std::uint8_t hook, F&& f);
     void collectRoots(std::vector<Object*>& out) const;
 
     RuntimeConfig config_;
@@ -181,11 +193,16 @@ private:
     Automation automation_;
     Time time_;
     Random random_;
+    MotionHistory motion_;
     Phase phase_ = Phase::Idle;
 
     std::vector<std::unique_ptr<Object>> objects_;        // every object, in creation order
     std::vector<Handle<Object>> rootOrder_;                 // roots in scene order
     std::vector<Component*> components_;                   // every component, in creation order
+    // Per hook, the components not yet known to lack it (in creation order), so a frame does
+    // not visit every image and label of the interface three times over.
+    static constexpr std::size_t kFixedList = 0, kUpdateList = 1, kLateList = 2;
+    std::vector<Component*> hookLists_[3];
     std::vector<Handle<Component>> startQueue_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
@@ -200,6 +217,11 @@ private:
     int asyncLoadFrames_ = 0;
     std::optional<Json> asyncDocument_;
     double physicsAccumulator_ = 0.0;
+    std::uint64_t transformVersions_ = 0;
+    std::uint64_t transformScan_ = 0;
+    std::uint64_t transformScans_ = 0;
+    friend class TransformScan;
+    int freedMemoryFrames_ = 0;  // frames until freed memory is handed back after a load
 
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, void*> services_;
@@ -225,5 +247,19 @@ T* Runtime::findComponent(bool includeInactive) const {
     }
     return nullptr;
 }
+
+// Marks a stretch of transform reads with no write among them (the physics step finding which
+// bodies moved): a local field written, or an object reparented, inside the scope may go unseen
+// until it ends. Scans do not nest.
+class TransformScan {
+public:
+    explicit TransformScan(Runtime& runtime) : runtime_(runtime) { runtime_.transformScan_ = ++runtime_.transformScans_; }
+    ~TransformScan() { runtime_.transformScan_ = 0; }
+    TransformScan(const TransformScan&) = delete;
+    TransformScan& operator=(const TransformScan&) = delete;
+
+private:
+    Runtime& runtime_;
+};
 
 }  // namespace engine

@@ -79,7 +79,11 @@ Result<> Runtime::replaceScene(int buildIndex, const Json& document, const std::
     activeScene_ = buildIndex;
     SceneBuilder builder(*this, file);
     Result<> built = builder.buildScene(document);
-    if (!built) log_.error("cannot load scene " + file + ": " + built.error());
+    if (!built) {
+        log_.error("cannot load scene " + file + ": " + built.error());
+        return built;
+    }
+    freedMemoryFrames_ = 2;
     return built;
 }
 

@@ -15,6 +15,10 @@ struct Time {
     float fixedDeltaTime = 0.02f;    // one physics step
     int maxStepsPerFrame = 8;        // catch-up bound after a slow frame
     std::uint64_t frameCount = 0;    // frames begun so far; the first frame is 1
+    // How far this frame has run from the last physics step towards the next, 0 to 1: the
+    // picture shows what moves in steps this far between its last two step poses. It stands
+    // still with the physics at time scale 0.
+    float stepBlend = 1.0f;
 };
 
 }  // namespace engine

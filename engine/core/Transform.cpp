@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -12,20 +13,43 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    Object* parent = owner_.parent();
-    return parent ? parent->transform().worldMatrix() * localMatrix() : localMatrix();
+const Transform::WorldCache& Transform::world() const {
+    WorldCache& c = cache_;
+    const std::uint64_t scan = owner_.runtime().transformScan();
+    if (scan != 0 && c.scan == scan && c.version != 0) return c;
+    c.scan = scan;
+    Object* parentObject = owner_.parent();
+    const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
+    const WorldCache* above = parent ? &parent->world() : nullptr;
+    const std::uint64_t parentVersion = above ? above->version : 0;
+    // Compared as values, so a NaN written by damaged data is never taken for a cached value.
+    if (c.version != 0 && c.parent == parent && c.parentVersion == parentVersion && c.localPosition == localPosition &&
+        c.localRotation == localRotation && c.localScale == localScale) {
+        return c;
+    }
+    // The same arithmetic, in the same order, as working the values out afresh: a cached
+    // pose is bit for bit the one the simulation read before there was a cache.
+    c.world = above ? above->world * localMatrix() : localMatrix();
+    c.position = above ? glm::vec3(above->world * glm::vec4(localPosition, 1.0f)) : localPosition;
+    c.rotation = above ? above->rotation * localRotation : localRotation;
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = parent;
+    c.parentVersion = parentVersion;
+    c.version = owner_.runtime().nextTransformVersion();
+    return c;
 }
 
-glm::vec3 Transform::position() const {
-    Object* parent = owner_.parent();
-    if (!parent) return localPosition;
-    return glm::vec3(parent->transform().worldMatrix() * glm::vec4(localPosition, 1.0f));
-}
+const glm::mat4& Transform::worldMatrix() const { return world().world; }
 
-glm::quat Transform::rotation() const {
-    Object* parent = owner_.parent();
-    return parent ? parent->transform().rotation() * localRotation : localRotation;
+glm::vec3 Transform::position() const { return world().position; }
+
+glm::quat Transform::rotation() const { return world().rotation; }
+
+Transform::Pose Transform::worldPose() const {
+    const WorldCache& c = world();
+    return {c.position, c.rotation};
 }
 
 void Transform::setPosition(const glm::vec3& world) {

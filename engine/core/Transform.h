@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,21 +9,34 @@ namespace engine {
 
 class Object;
 
-// Position, rotation and scale relative to the parent object. World values are computed on
-// demand by walking the parents, so a parent moved this frame is seen at once by its children.
+// Position, rotation and scale relative to the parent object. World values follow every
+// change at once, a parent's included.
+//
+// The world matrix and rotation are cached. The local values are plain fields that anyone may
+// write (scene data and tweens bind them by address), so no setter can raise a flag: the cache
+// keeps the local values and the parent's cache version it was made from, and a read that
+// finds all of them unchanged returns it as it is.
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
 
     glm::mat4 localMatrix() const;
-    glm::mat4 worldMatrix() const;
+    const glm::mat4& worldMatrix() const;
 
     glm::vec3 position() const;
     glm::quat rotation() const;
+    // Both at once, for one look at the parents' caches instead of two.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    Pose worldPose() const;
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
 
@@ -41,7 +56,23 @@ public:
     static glm::vec3 toEulerDegrees(const glm::quat& rotation);
 
 private:
+    struct WorldCache {
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0;  // 0: never made
+        std::uint64_t scan = 0;     // the transform scan it was last checked in
+        glm::mat4 world{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // Brings the cache up to date with the local values and the parents' caches.
+    const WorldCache& world() const;
+
     Object& owner_;
+    mutable WorldCache cache_;
 };
 
 }  // namespace engine

@@ -55,6 +55,18 @@ float GlyphAtlas::kerning(FontLibrary& fonts, GlyphId left, GlyphId right, int p
     return value;
 }
 
+AtlasPixelRect GlyphAtlas::pageDirtyRect(int index) const {
+    const Page& page = pages_.at(static_cast<std::size_t>(index));
+    if (!page.dirty) return {};
+    return {page.dirtyLeft, page.dirtyTop, page.dirtyRight - page.dirtyLeft, page.dirtyBottom - page.dirtyTop};
+}
+
+void GlyphAtlas::markPageUploaded(int index) {
+    Page& page = pages_.at(static_cast<std::size_t>(index));
+    page.dirty = false;
+    page.dirtyLeft = page.dirtyTop = page.dirtyRight = page.dirtyBottom = 0;
+}
+
 bool GlyphAtlas::anyPageDirty() const {
     return std::any_of(pages_.begin(), pages_.end(), [](const Page& page) { return page.dirty; });
 }
@@ -68,7 +80,8 @@ void GlyphAtlas::clear() {
 }
 
 GlyphAtlas::Page& GlyphAtlas::openPage() {
-    Page page{Image{}, ShelfPacker(def_.pageSizePixels, def_.pageSizePixels), true};
+    Page page{Image{}, ShelfPacker(def_.pageSizePixels, def_.pageSizePixels), true, 0, 0, def_.pageSizePixels,
+              def_.pageSizePixels};
     page.image.width = def_.pageSizePixels;
     page.image.height = def_.pageSizePixels;
     // White with zero alpha, so bilinear filtering at glyph edges fades to white, not black.
@@ -108,6 +121,17 @@ bool GlyphAtlas::place(const GlyphBitmap& bitmap, AtlasGlyph& out) {
         const std::uint8_t* source = &bitmap.coverage[static_cast<std::size_t>(y) * bitmap.widthPixels];
         std::uint8_t* target = &page.image.rgba[(static_cast<std::size_t>(top + y) * page.image.width + left) * 4];
         for (int x = 0; x < bitmap.widthPixels; ++x) target[x * 4 + 3] = source[x];
+    }
+    if (!page.dirty) {
+        page.dirtyLeft = left;
+        page.dirtyTop = top;
+        page.dirtyRight = left + bitmap.widthPixels;
+        page.dirtyBottom = top + bitmap.heightPixels;
+    } else {
+        page.dirtyLeft = std::min(page.dirtyLeft, left);
+        page.dirtyTop = std::min(page.dirtyTop, top);
+        page.dirtyRight = std::max(page.dirtyRight, left + bitmap.widthPixels);
+        page.dirtyBottom = std::max(page.dirtyBottom, top + bitmap.heightPixels);
     }
     page.dirty = true;
     const float size = static_cast<float>(def_.pageSizePixels);

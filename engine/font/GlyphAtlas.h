@@ -17,6 +17,11 @@ struct GlyphAtlasDef {
     int maxPages = 8;
 };
 
+// Pixels of a page from its top-left.
+struct AtlasPixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // Texture coordinates in [0, 1], v downwards from the top row of the page.
 struct AtlasUvRect {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -52,7 +57,10 @@ public:
     const Image& page(int index) const { return pages_.at(static_cast<std::size_t>(index)).image; }
     // Set when a glyph is added to the page; the renderer re-uploads and clears it.
     bool pageDirty(int index) const { return pages_.at(static_cast<std::size_t>(index)).dirty; }
-    void markPageUploaded(int index) { pages_.at(static_cast<std::size_t>(index)).dirty = false; }
+    // The part of a dirty page that changed since it was last uploaded (the whole page when it
+    // is new), so an upload copies only that.
+    AtlasPixelRect pageDirtyRect(int index) const;
+    void markPageUploaded(int index);
     bool anyPageDirty() const;
     // True once a glyph was refused because every page was full.
     bool overflowed() const { return overflowed_; }
@@ -66,6 +74,8 @@ private:
         Image image;
         ShelfPacker packer;
         bool dirty = true;
+        // Changed since the last upload, as the corners of a box.
+        int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
     };
 
     static std::uint64_t key(GlyphId id, int pixelSize);

@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 Pose worldPose(const Object& object) {
-    const Transform& t = object.transform();
-    return Pose{t.position(), t.rotation()};
+    const Transform::Pose pose = object.transform().worldPose();
+    return Pose{pose.position, pose.rotation};
 }
 
 bool samePose(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
@@ -74,6 +74,7 @@ void PhysicsSystem::attachBody(Object& object, BodyId body) {
     entry.body = body;
     entry.external = true;
     entry.type = BodyType::Dynamic;
+    object.runtime().motion().track(object);
 }
 
 void PhysicsSystem::detachBody(Object& object) {
@@ -96,7 +97,7 @@ BodyId PhysicsSystem::bodyOf(const Object& object) const {
 void PhysicsSystem::clear(Entry& entry) {
     if (!entry.external && entry.body) world_.destroyBody(entry.body);
     if (!entry.external) entry.body = {};
-    for (auto& [trigger, centre] : entry.triggers) world_.destroyTrigger(trigger);
+    for (const Entry::Trigger& trigger : entry.triggers) world_.destroyTrigger(trigger.id);
     entry.triggers.clear();
 }
 
@@ -124,7 +125,7 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
         def.pose = pose;
         def.owner = owner;
         def.detectMask = static_cast<std::uint32_t>(std::max(0, c->detectMask));
-        if (Result<TriggerId> made = world_.createTrigger(def)) entry.triggers.emplace_back(made.value(), c->center);
+        if (Result<TriggerId> made = world_.createTrigger(def)) entry.triggers.push_back({made.value(), c->center, pose});
     }
     if (entry.external) return;
 
@@ -172,6 +173,8 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
     Result<BodyId> made = world_.createBody(def);
     entry.body = made ? made.value() : BodyId{};
     if (!made) failures_.push_back(object->name + ": " + made.error());
+    // What moves in steps is drawn between its last two step poses.
+    if (entry.body && def.type != BodyType::Static) object->runtime().motion().track(*object);
 }
 
 void PhysicsSystem::flush() {
@@ -186,6 +189,31 @@ void PhysicsSystem::flush() {
     dirty_.clear();
 }
 
+void PhysicsSystem::placeFromTransforms(Runtime& runtime) {
+    // Only reads of transforms here: the town's sensors share their parents, each checked once.
+    const TransformScan scan(runtime);
+    for (auto& [owner, entry] : entries_) {
+        Object* object = entry.object.get();
+        if (!object) continue;
+        const Pose pose = worldPose(*object);
+        // Most triggers never move (road sensors); putting one where it already is would only
+        // make the broadphase look at it again.
+        for (Entry::Trigger& trigger : entry.triggers) {
+            const Pose at{pose.position + pose.rotation * trigger.centre, pose.rotation};
+            if (samePose(at, trigger.placed)) continue;
+            world_.setPose(trigger.id, at);
+            trigger.placed = at;
+        }
+        if (!entry.body || entry.external) continue;
+        if (entry.type == BodyType::Kinematic) {
+            world_.setPose(entry.body, pose);
+        } else if (entry.type == BodyType::Static && !samePose(pose, entry.placed)) {
+            world_.setPose(entry.body, pose);
+            entry.placed = pose;
+        }
+    }
+}
+
 void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
     // Objects destroyed without telling (a whole scene unloaded at once) leave their bodies to
     // be swept here.
@@ -196,21 +224,7 @@ void PhysicsSystem::physicsStep(Runtime& runtime, float seconds) {
     for (const std::string& failure : failures_) runtime.log().warning("physics: collider refused: " + failure);
     failures_.clear();
 
-    for (auto& [owner, entry] : entries_) {
-        Object* object = entry.object.get();
-        if (!object) continue;
-        const Pose pose = worldPose(*object);
-        for (auto& [trigger, centre] : entry.triggers)
-            world_.setPose(trigger, Pose{pose.position + pose.rotation * centre, pose.rotation});
-        if (!entry.body || entry.external) continue;
-        if (entry.type == BodyType::Kinematic) {
-            world_.setPose(entry.body, pose);
-        } else if (entry.type == BodyType::Static && !samePose(pose, entry.placed)) {
-            world_.setPose(entry.body, pose);
-            entry.placed = pose;
-        }
-    }
-
+    placeFromTransforms(runtime);
     world_.step(seconds);
 
     for (auto& [owner, entry] : entries_) {

@@ -38,6 +38,8 @@ public:
     void flush();
 
 private:
+    // Puts every static or kinematic body and every trigger where its object now stands.
+    void placeFromTransforms(Runtime& runtime);
     struct Entry {
         Handle<Object> object;
         const Object* key = nullptr;  // its place in owners_, to forget it once the object is gone
@@ -45,7 +47,12 @@ private:
         bool external = false;
         BodyType type = BodyType::Static;
         Pose placed;  // where a static body was put, to notice moves
-        std::vector<std::pair<TriggerId, glm::vec3>> triggers;  // with the collider's centre
+        struct Trigger {
+            TriggerId id;
+            glm::vec3 centre;  // the collider's, in the object's space
+            Pose placed;       // where it was last put, to notice moves
+        };
+        std::vector<Trigger> triggers;
     };
 
     void rebuild(std::uint64_t owner);

@@ -73,8 +73,20 @@ struct PhysicsWorld::TriggerSlot {
     std::vector<std::uint64_t> inside;  // sorted owners inside after the last step
 };
 
+namespace {
+// Bullet sets aside room for 4,096 contact manifolds and as many collision algorithms up front
+// (4 MB); a driving scene keeps a few hundred. Past the pools it allocates as it goes, so the
+// sizes change memory, not behaviour.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,13 +1,16 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 PerspectiveCamera Camera::view() const {
     PerspectiveCamera camera;
-    camera.positionM = transform().position();
-    camera.orientation = transform().rotation();
+    const Runtime& rt = runtime();
+    const MotionHistory::Pose drawn = rt.motion().drawnPose(object(), rt.time().stepBlend);
+    camera.positionM = drawn.position;
+    camera.orientation = drawn.rotation;
     camera.fovYDegrees = fieldOfView;
     camera.nearM = nearClipPlane;
     camera.farM = farClipPlane;

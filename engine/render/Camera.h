@@ -15,7 +15,8 @@ public:
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
 
-    // The view from where the object is now.
+    // The view from where the picture shows the object now: its own pose, or, on something
+    // that moves in physics steps, where that is drawn (see MotionHistory).
     PerspectiveCamera view() const;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -8,8 +9,11 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/ImageCheck.h"
+#include "engine/render/MeshParts.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/OverlayGeometry.h"
 #include "engine/render/SlotPool.h"
 
@@ -23,22 +27,75 @@ namespace {
 
 // Attribute slots shared by the mesh program and every mesh's vertex array.
 constexpr GLuint kModelColumn0 = 3;
+constexpr GLuint kNormalColumn0 = 7;
+// Meshes larger than this are drawn in parts of about this many triangles (see MeshParts.h).
+constexpr std::size_t kPartTriangles = 2048;
 
 struct GlMesh {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::vector<MeshPart> parts;
+};
+
+// A corner as the GPU keeps it: half the size of a Vertex. The normal in three signed 10-bit
+// parts and the colour in bytes hold all that a lit, vertex-coloured face shows; on a software
+// renderer the buffers live in main memory, where a town's mesh is the largest thing there is.
+struct PackedVertex {
+    glm::vec3 position;
+    std::uint32_t normal;    // GL_INT_2_10_10_10_REV: x in the low bits
+    std::uint8_t colour[4];  // RGBA
+};
+static_assert(sizeof(PackedVertex) == 20);
+
+// Rounded to the nearest step, halves away from zero; NaN counts as zero. (A town has
+// hundreds of thousands of corners: std::lround would be a tenth of its load.)
+int nearest(float value, float steps) {
+    const float safe = value >= -1.0f ? (value <= 1.0f ? value : 1.0f) : (value < -1.0f ? -1.0f : 0.0f);
+    const float scaled = safe * steps;
+    return int(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+}
+
+std::uint32_t packNormal(const glm::vec3& n) {
+    // Signed normalised: -511..511 maps onto -1..1.
+    const auto part = [](float v) { return std::uint32_t(nearest(v, 511.0f)) & 0x3FFu; };
+    return part(n.x) | part(n.y) << 10 | part(n.z) << 20;
+}
+
+PackedVertex pack(const Vertex& v) {
+    PackedVertex out{v.position, packNormal(v.normal), {}};
+    for (int c = 0; c < 4; ++c) out.colour[c] = std::uint8_t(nearest(std::max(v.colour[c], 0.0f), 255.0f));
+    return out;
+}
+
+// What the mesh program reads per instance: the model matrix, and the normal matrix worked out
+// once per draw here rather than once per vertex in the shader.
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec3 normal[3];
 };
 
 struct GlTexture {
     GLuint id = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct DrawItem {
     MeshHandle mesh;
     std::shared_ptr<Material> material;
     glm::mat4 model;
+};
+
+// One part of one submitted mesh that survived culling.
+struct PartDraw {
+    const GlMesh* mesh;
+    std::uint32_t slot;  // the mesh's, for grouping
+    std::uint32_t part;
+    const Material* material;
+    const glm::mat4* model;
+    float distance;  // from the camera to the part's box centre
 };
 
 struct OverlayRun {
@@ -62,14 +119,21 @@ void releaseMesh(GlMesh& mesh) {
     glDeleteBuffers(1, &mesh.indexBuffer);
 }
 
-void uploadPixels(GLuint texture, const Image& image) {
+// Level 0 of the bound texture, and the smaller copies after it when there are any. Only
+// what is given is uploaded: no GL mipmap generation, which on a software renderer compiles a
+// shader at its first use and runs a pass over the picture on every upload.
+void uploadPixels(GLuint texture, const Image& image, const std::vector<Image>& smaller = {}) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
-    // Pictures drawn at a fraction of their size (icons on a small screen) sample the smaller
-    // copies instead of skipping texels, which is what made their edges jagged.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    for (std::size_t level = 0; level < smaller.size(); ++level) {
+        const Image& copy = smaller[level];
+        glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, copy.width, copy.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     copy.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(smaller.size()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smaller.empty() ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
 }
 
 }  // namespace
@@ -89,6 +153,10 @@ struct GlRenderer::State {
 
     SlotPool<GlMesh> meshes;
     SlotPool<GlTexture> textures;
+    // Textures destroyed while this frame's queued overlay still draws them (a picture swapped
+    // for its mipmapped copy half-way through the interface): deleted once the frame is drawn,
+    // so the queued quads neither bind a dead name nor one handed to another texture.
+    std::vector<GLuint> texturesToDelete;
 
     FrameDef frame;
     bool frameOpen = false;
@@ -96,7 +164,13 @@ struct GlRenderer::State {
     PerspectiveCamera camera;
     SceneLighting lighting;
     std::vector<DrawItem> items;
-    std::vector<glm::mat4> instanceMatrices;
+    std::vector<PartDraw> partDraws;
+    struct Group {
+        std::size_t first, end;
+        float nearest;
+    };
+    std::vector<Group> groups;
+    std::vector<InstanceData> instances;
     std::vector<OverlayVertex> overlayVertices;
     std::vector<OverlayRun> overlayRuns;
     std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
@@ -166,6 +240,7 @@ GlRenderer::~GlRenderer() {
     State& s = *state_;
     s.meshes.forEach([](GlMesh& mesh) { releaseMesh(mesh); });
     s.textures.forEach([](GlTexture& texture) { glDeleteTextures(1, &texture.id); });
+    deletePendingTextures();
     glDeleteTextures(1, &s.whiteTexture);
     glDeleteVertexArrays(1, &s.emptyVertexArray);
     glDeleteVertexArrays(1, &s.overlayVertexArray);
@@ -179,27 +254,43 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     if (data.indices.size() > std::size_t(std::numeric_limits<GLsizei>::max())) return {};
     GlMesh mesh;
     mesh.indexCount = GLsizei(data.indices.size());
+    MeshPartition partition = partitionMesh(data, kPartTriangles);
+    mesh.parts = std::move(partition.parts);
+    const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
+
     glGenVertexArrays(1, &mesh.vertexArray);
     glGenBuffers(1, &mesh.vertexBuffer);
     glGenBuffers(1, &mesh.indexBuffer);
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    std::vector<PackedVertex> packed;
+    if (partition.vertexOrder.empty()) {
+        packed.reserve(data.vertices.size());
+        for (const Vertex& v : data.vertices) packed.push_back(pack(v));
+    } else {
+        packed.reserve(partition.vertexOrder.size());
+        for (std::uint32_t from : partition.vertexOrder) packed.push_back(pack(data.vertices[from]));
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(PackedVertex)), packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, colour)));
-    // The model columns are pointed into the shared instance buffer at draw time.
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, colour)));
+    // The model and normal columns are pointed into the shared instance buffer at draw time.
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kModelColumn0 + column);
         glVertexAttribDivisor(kModelColumn0 + column, 1);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(kNormalColumn0 + column);
+        glVertexAttribDivisor(kNormalColumn0 + column, 1);
     }
     glBindVertexArray(0);
     auto id = state_->meshes.add(mesh);
@@ -212,12 +303,13 @@ void GlRenderer::destroyMesh(MeshHandle mesh) {
 
 bool GlRenderer::isAlive(MeshHandle mesh) const { return state_->meshes.get(mesh.slot, mesh.generation) != nullptr; }
 
-TextureHandle GlRenderer::createTexture(const Image& image) {
+TextureHandle GlRenderer::createTexture(const Image& image, TextureSampling sampling) {
     if (!render_detail::uploadable(image)) return {};
-    GlTexture texture;
+    GlTexture texture{0, image.width, image.height};
     glGenTextures(1, &texture.id);
-    uploadPixels(texture.id, image);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Pictures drawn at a fraction of their size (icons on a small screen) sample the smaller
+    // copies instead of skipping texels, which is what made their edges jagged.
+    uploadPixels(texture.id, image, sampling == TextureSampling::Mipmapped ? buildMipChain(image) : std::vector<Image>{});
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -229,11 +321,39 @@ bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
     GlTexture* found = state_->textures.get(texture.slot, texture.generation);
     if (!found || !render_detail::uploadable(image)) return false;
     uploadPixels(found->id, image);
+    found->width = image.width;
+    found->height = image.height;
+    return true;
+}
+
+bool GlRenderer::updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) {
+    GlTexture* found = state_->textures.get(texture.slot, texture.generation);
+    if (!found || !render_detail::uploadable(image) || image.width != found->width || image.height != found->height ||
+        !render_detail::inside(image, region.x, region.y, region.width, region.height)) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, found->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     return true;
 }
 
 void GlRenderer::destroyTexture(TextureHandle texture) {
-    if (auto removed = state_->textures.remove(texture.slot, texture.generation)) {
+    State& s = *state_;
+    auto removed = s.textures.remove(texture.slot, texture.generation);
+    if (!removed) return;
+    const bool queued = std::any_of(s.overlayRuns.begin(), s.overlayRuns.end(),
+                                    [&](const OverlayRun& run) { return run.texture == removed->id; });
+    if (queued) {
+        s.texturesToDelete.push_back(removed->id);
+    } else {
         glDeleteTextures(1, &removed->id);
     }
 }
@@ -303,12 +423,21 @@ void GlRenderer::endFrame() {
     glDepthMask(GL_TRUE);
     glClearColor(s.lighting.skyHorizonColour.r, s.lighting.skyHorizonColour.g, s.lighting.skyHorizonColour.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSky();
+    // The sky last, behind everything: it is shaded only where no mesh covers it.
     drawMeshes();
+    drawSky();
     drawOverlay();
     glBindVertexArray(0);
+    deletePendingTextures();
     s.stats.drawCalls = 1 + s.stats.meshDrawCalls + s.stats.overlayDrawCalls;
     s.items.clear();
+}
+
+void GlRenderer::deletePendingTextures() {
+    State& s = *state_;
+    if (s.texturesToDelete.empty()) return;
+    glDeleteTextures(GLsizei(s.texturesToDelete.size()), s.texturesToDelete.data());
+    s.texturesToDelete.clear();
 }
 
 void GlRenderer::drawSky() {
@@ -316,7 +445,8 @@ void GlRenderer::drawSky() {
     float aspect = float(s.frame.widthPx) / float(s.frame.heightPx);
     glm::mat4 viewProjection = s.camera.projection(aspect) * s.camera.view();
     glm::mat4 inverse = glm::inverse(viewProjection);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // it lies on the far plane, where the cleared depth is
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -332,21 +462,62 @@ void GlRenderer::drawSky() {
 void GlRenderer::drawMeshes() {
     State& s = *state_;
     if (s.items.empty()) return;
-    // Grouping by (mesh, material) is what keeps a city of repeated buildings to a few calls.
-    std::stable_sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.mesh.slot != b.mesh.slot) return a.mesh.slot < b.mesh.slot;
-        return std::less<const Material*>()(a.material.get(), b.material.get());
-    });
-    s.instanceMatrices.clear();
-    for (const DrawItem& item : s.items) s.instanceMatrices.push_back(item.model);
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    // Orphaning the old storage lets the driver keep drawing last frame's data undisturbed.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instanceMatrices.size() * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(s.instanceMatrices.size() * sizeof(glm::mat4)),
-                    s.instanceMatrices.data());
-
     float aspect = float(s.frame.widthPx) / float(s.frame.heightPx);
     glm::mat4 viewProjection = s.camera.projection(aspect) * s.camera.view();
+
+    // Every part in view, then grouped by (mesh, part, material), since one instanced call
+    // draws a group: that is what keeps a city of repeated buildings to a few calls. Inside a
+    // group the nearest copy comes first, and the group with the nearest copy goes first, so
+    // that early depth rejection spares the shading of what lies behind.
+    const Frustum frustum(viewProjection);
+    s.partDraws.clear();
+    for (const DrawItem& item : s.items) {
+        const GlMesh* mesh = s.meshes.get(item.mesh.slot, item.mesh.generation);
+        if (!mesh) continue;
+        for (std::uint32_t p = 0; p < mesh->parts.size(); ++p) {
+            const MeshPart& part = mesh->parts[p];
+            if (!frustum.mayShow(part.centre, part.halfExtent, item.model)) continue;
+            const glm::vec3 centre(item.model * glm::vec4(part.centre, 1.0f));
+            s.partDraws.push_back({mesh, item.mesh.slot, p, item.material.get(), &item.model,
+                                   glm::distance(centre, s.camera.positionM)});
+        }
+    }
+    s.stats.meshInstances = int(s.items.size());
+    if (s.partDraws.empty()) return;
+    const auto sameGroup = [](const PartDraw& a, const PartDraw& b) {
+        return a.slot == b.slot && a.part == b.part && a.material == b.material;
+    };
+    std::sort(s.partDraws.begin(), s.partDraws.end(), [](const PartDraw& a, const PartDraw& b) {
+        if (a.slot != b.slot) return a.slot < b.slot;
+        if (a.part != b.part) return a.part < b.part;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        return a.distance < b.distance;
+    });
+    std::vector<State::Group>& groups = s.groups;
+    groups.clear();
+    for (std::size_t first = 0; first < s.partDraws.size();) {
+        std::size_t end = first + 1;
+        while (end < s.partDraws.size() && sameGroup(s.partDraws[end], s.partDraws[first])) ++end;
+        groups.push_back({first, end, s.partDraws[first].distance});
+        first = end;
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const State::Group& a, const State::Group& b) { return a.nearest < b.nearest; });
+
+    s.instances.clear();
+    for (const State::Group& group : groups) {
+        for (std::size_t i = group.first; i < group.end; ++i) {
+            const glm::mat4& model = *s.partDraws[i].model;
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            s.instances.push_back({model, {normal[0], normal[1], normal[2]}});
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    // Orphaning the old storage lets the driver keep drawing last frame's data undisturbed.
+    const GLsizeiptr instanceBytes = GLsizeiptr(s.instances.size() * sizeof(InstanceData));
+    glBufferData(GL_ARRAY_BUFFER, instanceBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, instanceBytes, s.instances.data());
+
     const SceneLighting& light = s.lighting;
     glm::vec3 sun = glm::length(light.sunDirection) > 1e-6f ? glm::normalize(light.sunDirection) : glm::vec3(0, -1, 0);
     glEnable(GL_DEPTH_TEST);
@@ -366,34 +537,34 @@ void GlRenderer::drawMeshes() {
     glUniform3fv(s.mesh.fogColour, 1, glm::value_ptr(light.skyHorizonColour));
     glUniform2f(s.mesh.fogRange, light.fogStartM, light.fogEndM);
 
-    std::size_t first = 0;
-    while (first < s.items.size()) {
-        std::size_t end = first + 1;
-        while (end < s.items.size() && s.items[end].mesh == s.items[first].mesh &&
-               s.items[end].material == s.items[first].material) {
-            ++end;
+    std::size_t instance = 0;
+    const Material* boundMaterial = nullptr;
+    for (const State::Group& group : groups) {
+        const PartDraw& draw = s.partDraws[group.first];
+        const MeshPart& part = draw.mesh->parts[draw.part];
+        if (draw.material != boundMaterial) {
+            glUniform4fv(s.mesh.colour, 1, glm::value_ptr(draw.material->colour));
+            glUniform1f(s.mesh.emission, draw.material->emission);
+            glUniform1f(s.mesh.vertexColourBlend, draw.material->vertexColourBlend);
+            boundMaterial = draw.material;
         }
-        const DrawItem& item = s.items[first];
-        const GlMesh* mesh = s.meshes.get(item.mesh.slot, item.mesh.generation);
-        if (mesh) {
-            const Material& material = *item.material;
-            glUniform4fv(s.mesh.colour, 1, glm::value_ptr(material.colour));
-            glUniform1f(s.mesh.emission, material.emission);
-            glUniform1f(s.mesh.vertexColourBlend, material.vertexColourBlend);
-            glBindVertexArray(mesh->vertexArray);
-            glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-            for (GLuint column = 0; column < 4; ++column) {
-                std::size_t offset = first * sizeof(glm::mat4) + column * sizeof(glm::vec4);
-                glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                      reinterpret_cast<const void*>(offset));
-            }
-            GLsizei count = GLsizei(end - first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-            ++s.stats.meshDrawCalls;
-            s.stats.meshInstances += count;
-            s.stats.triangles += mesh->indexCount / 3 * count;
+        glBindVertexArray(draw.mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        const std::size_t base = instance * sizeof(InstanceData);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
         }
-        first = end;
+        for (GLuint column = 0; column < 3; ++column) {
+            glVertexAttribPointer(kNormalColumn0 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
+        }
+        const GLsizei count = GLsizei(group.end - group.first);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)), count);
+        ++s.stats.meshDrawCalls;
+        s.stats.triangles += int(part.indexCount / 3) * count;
+        instance += std::size_t(count);
     }
 }
 

@@ -9,8 +9,10 @@
 namespace engine {
 
 // Draws with the GL context current on the calling thread (a Window's). Opaque meshes are
-// grouped by (mesh, material) and drawn instanced, one call per group, after the sky; overlay
-// quads follow in submission order, one call per run of quads sharing a texture.
+// culled to the view part by part (large meshes are split into parts of neighbouring
+// triangles), grouped by (mesh, part, material) and drawn instanced, one call per group, the
+// nearest first; then the sky behind them; then the overlay quads in submission order, one call
+// per run of quads sharing a texture.
 class GlRenderer final : public Renderer {
 public:
     // Empty, with the driver's message logged, when the programs do not build.
@@ -20,8 +22,9 @@ public:
     MeshHandle createMesh(const MeshData& data) override;
     void destroyMesh(MeshHandle mesh) override;
     bool isAlive(MeshHandle mesh) const override;
-    TextureHandle createTexture(const Image& image) override;
+    TextureHandle createTexture(const Image& image, TextureSampling sampling = TextureSampling::Linear) override;
     bool updateTexture(TextureHandle texture, const Image& image) override;
+    bool updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) override;
     void destroyTexture(TextureHandle texture) override;
     bool isAlive(TextureHandle texture) const override;
 
@@ -42,6 +45,7 @@ private:
     void drawSky();
     void drawMeshes();
     void drawOverlay();
+    void deletePendingTextures();
     // The GL texture a quad samples; false for a destroyed picture, which draws nothing.
     bool overlayTexture(TextureHandle texture, std::uint32_t& glTexture) const;
     void addOverlayToRun(std::uint32_t glTexture);

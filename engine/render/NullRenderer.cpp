@@ -14,14 +14,23 @@ void NullRenderer::destroyMesh(MeshHandle mesh) { meshes_.remove(mesh.slot, mesh
 
 bool NullRenderer::isAlive(MeshHandle mesh) const { return meshes_.get(mesh.slot, mesh.generation) != nullptr; }
 
-TextureHandle NullRenderer::createTexture(const Image& image) {
+TextureHandle NullRenderer::createTexture(const Image& image, TextureSampling) {
     if (!render_detail::uploadable(image)) return {};
-    auto id = textures_.add({});
+    auto id = textures_.add({image.width, image.height});
     return {id.slot, id.generation};
 }
 
 bool NullRenderer::updateTexture(TextureHandle texture, const Image& image) {
-    return isAlive(texture) && render_detail::uploadable(image);
+    Size* size = textures_.get(texture.slot, texture.generation);
+    if (!size || !render_detail::uploadable(image)) return false;
+    *size = {image.width, image.height};
+    return true;
+}
+
+bool NullRenderer::updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) {
+    const Size* size = textures_.get(texture.slot, texture.generation);
+    return size && render_detail::uploadable(image) && image.width == size->width && image.height == size->height &&
+           render_detail::inside(image, region.x, region.y, region.width, region.height);
 }
 
 void NullRenderer::destroyTexture(TextureHandle texture) { textures_.remove(texture.slot, texture.generation); }

@@ -12,8 +12,9 @@ public:
     MeshHandle createMesh(const MeshData& data) override;
     void destroyMesh(MeshHandle mesh) override;
     bool isAlive(MeshHandle mesh) const override;
-    TextureHandle createTexture(const Image& image) override;
+    TextureHandle createTexture(const Image& image, TextureSampling sampling = TextureSampling::Linear) override;
     bool updateTexture(TextureHandle texture, const Image& image) override;
+    bool updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) override;
     void destroyTexture(TextureHandle texture) override;
     bool isAlive(TextureHandle texture) const override;
 
@@ -31,8 +32,11 @@ public:
 private:
     FrameStats stats_;
     struct Nothing {};
+    struct Size {
+        int width = 0, height = 0;
+    };
     render_detail::SlotPool<Nothing> meshes_;
-    render_detail::SlotPool<Nothing> textures_;
+    render_detail::SlotPool<Size> textures_;
 };
 
 }  // namespace engine

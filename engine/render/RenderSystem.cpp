@@ -37,9 +37,11 @@ void RenderSystem::draw(Runtime& runtime) {
     renderer_.setLighting(lighting_);
     if (Camera* camera = activeCamera(runtime)) {
         renderer_.setCamera(camera->view());
+        const MotionHistory& motion = runtime.motion();
+        const float blend = runtime.time().stepBlend;
         for (MeshRenderer* meshRenderer : runtime.findComponents<MeshRenderer>()) {
             if (!meshRenderer->isActiveAndEnabled() || !meshRenderer->mesh) continue;
-            renderer_.submit(meshRenderer->mesh, meshRenderer->material, meshRenderer->transform().worldMatrix());
+            renderer_.submit(meshRenderer->mesh, meshRenderer->material, motion.drawnMatrix(meshRenderer->object(), blend));
         }
     }
     for (const OverlayPass& pass : overlayPasses_) pass(renderer_);

@@ -33,6 +33,24 @@ struct FrameStats {
     int triangles = 0;
 };
 
+// How a picture is sampled when it is drawn smaller than it is.
+enum class TextureSampling {
+    // Bilinear from the picture itself: right for pictures drawn at about their size, or down
+    // to half of it, and for glyphs, which are drawn at the size they were rasterised at.
+    Linear,
+    // From the picture's smaller copies too (built once, on the CPU), for pictures drawn at
+    // a fraction of their size, whose edges would otherwise break up.
+    Mipmapped,
+};
+
+// A rectangle of pixels from the top-left of a picture.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct Readback {
     bool ok = false;
     Image image;  // rows top to bottom
@@ -53,9 +71,13 @@ public:
     virtual bool isAlive(MeshHandle mesh) const = 0;
 
     // Empty when the picture is empty or its pixel array does not match its size.
-    virtual TextureHandle createTexture(const Image& image) = 0;
-    // Replaces the picture (it may change size), for glyph atlases that grow.
+    virtual TextureHandle createTexture(const Image& image, TextureSampling sampling = TextureSampling::Linear) = 0;
+    // Replaces the picture (it may change size); it is sampled Linear from then on.
     virtual bool updateTexture(TextureHandle texture, const Image& image) = 0;
+    // Copies `region` of `image`, a picture of the texture's own size, into the texture in
+    // place: how a glyph atlas page takes its new glyphs. False, changing nothing, when the
+    // picture's size differs or the region is not inside it.
+    virtual bool updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
     virtual bool isAlive(TextureHandle texture) const = 0;
 

@@ -4,8 +4,12 @@ namespace engine {
 namespace {
 
 // Per-instance model matrices arrive as four attribute columns so that one call draws every
-// copy of a mesh. The normal matrix is derived here because buildings are boxes scaled
-// unevenly.
+// copy of a mesh, and their normal matrices (buildings are boxes scaled unevenly) as three
+// more, worked out once per copy on the CPU instead of once per vertex here.
+//
+// Meshes are flat-shaded (every face owns its corners, see MeshData.h), so light is the same
+// all over a face and is worked out per corner; the fragment shader, which a software renderer
+// runs for every pixel, is left with the fog.
 constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,28 +18,10 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
-out vec3 vNormal;
-out vec4 vColour;
-out vec3 vWorldPosition;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColour = aColour;
-    vWorldPosition = world.xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr std::string_view kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColour;
-// The distance is taken per pixel: interpolated from the corners it would fog the middle of a
-// large ground quad as if it were as far away as its corners.
-in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
 uniform vec4 uColour;
 uniform float uEmission;
 uniform float uVertexColourBlend;
@@ -43,45 +29,63 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+out vec3 vLit;
+out vec3 vWorldPosition;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vec3 base = uColour.rgb * mix(vec3(1.0), aColour.rgb, uVertexColourBlend);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLit = base * (ambient + uSunColour * sun) + base * uEmission;
+    vWorldPosition = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+in vec3 vLit;
+// The distance is taken per pixel: interpolated from the corners it would fog the middle of a
+// large ground quad as if it were as far away as its corners.
+in vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 base = uColour.rgb * mix(vec3(1.0), vColour.rgb, uVertexColourBlend);
-    float sun = max(dot(n, -uSunDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = base * (ambient + uSunColour * sun) + base * uEmission;
     float fog = 0.0;
     if (uFogRange.y > uFogRange.x) {
         float distance = length(vWorldPosition - uCameraPosition);
         fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     }
-    fragColour = vec4(mix(lit, uFogColour, fog), 1.0);
+    fragColour = vec4(mix(vLit, uFogColour, fog), 1.0);
 }
 )";
 
-// One triangle that covers the screen; the gradient follows the view direction, so the horizon
-// stays level when the camera pitches.
+// One triangle that covers the screen, on the far plane (z = w), so that drawn after the meshes
+// it fills only what they left; the gradient follows the view direction, so the horizon stays
+// level when the camera pitches. The point on the far plane is linear across the screen before
+// its division by w, so it is found per corner and only divided per pixel.
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFarPoint;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vFarPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFarPoint;
 uniform vec3 uCameraPosition;
 uniform vec3 uTopColour;
 uniform vec3 uHorizonColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - uCameraPosition);
+    vec3 direction = normalize(vFarPoint.xyz / vFarPoint.w - uCameraPosition);
     // Eased so the band just above the horizon has no visible crease.
     float height = 1.0 - clamp(direction.y, 0.0, 1.0);
     fragColour = vec4(mix(uTopColour, uHorizonColour, height * height * height), 1.0);

@@ -2,7 +2,6 @@
 
 #include "engine/io/FileIo.h"
 #include "engine/io/ImageCodec.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -27,9 +26,8 @@ TextureCache::TextureCache(Renderer& renderer, std::filesystem::path folder, Log
 
 TextureCache::~TextureCache() { clear(); }
 
-TextureHandle TextureCache::get(std::string_view path) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-    TextureHandle texture;
+TextureCache::Entry TextureCache::load(std::string_view path, TextureSampling sampling) {
+    Entry entry;
     if (!safeRelative(path)) {
         log_.warning("texture: refusing picture path \"" + std::string(path) + "\"");
     } else if (auto bytes = readFile(folder_ / std::filesystem::path(path), kMaxPictureFileBytes); !bytes) {
@@ -37,15 +35,36 @@ TextureHandle TextureCache::get(std::string_view path) {
     } else if (auto image = decodeImage(bytes.value()); !image) {
         log_.warning("texture: " + std::string(path) + ": " + image.error());
     } else {
-        texture = renderer_.createTexture(image.value());
-        if (!texture) log_.warning("texture: " + std::string(path) + ": too large to upload");
+        entry.texture = renderer_.createTexture(image.value(), sampling);
+        entry.width = image.value().width;
+        entry.height = image.value().height;
+        entry.mipmapped = sampling == TextureSampling::Mipmapped;
+        if (!entry.texture) log_.warning("texture: " + std::string(path) + ": too large to upload");
     }
-    textures_.emplace(std::string(path), texture);
-    return texture;
+    return entry;
+}
+
+TextureHandle TextureCache::get(std::string_view path, glm::vec2 drawnSizePx) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) it = textures_.emplace(std::string(path), load(path, TextureSampling::Linear)).first;
+    Entry& entry = it->second;
+    // Bilinear sampling covers a picture down to half its size; below that it skips texels.
+    const bool small = (drawnSizePx.x > 0.0f && drawnSizePx.x < 0.5f * float(entry.width)) ||
+                       (drawnSizePx.y > 0.0f && drawnSizePx.y < 0.5f * float(entry.height));
+    if (small && entry.texture && !entry.mipmapped) {
+        Entry again = load(path, TextureSampling::Mipmapped);
+        if (again.texture) {
+            renderer_.destroyTexture(entry.texture);
+            entry = again;
+        } else {
+            entry.mipmapped = true;  // tried once; the picture stays as it is
+        }
+    }
+    return entry.texture;
 }
 
 void TextureCache::clear() {
-    for (auto& [path, texture] : textures_) renderer_.destroyTexture(texture);
+    for (auto& [path, entry] : textures_) renderer_.destroyTexture(entry.texture);
     textures_.clear();
 }
 

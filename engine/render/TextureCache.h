@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderHandles.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
-
-class Renderer;
 
 // Pictures of the content folder by relative path ("pictures/coin.png"), each decoded and
 // uploaded once. A path that is missing, damaged, absolute or climbing out of the folder gives
@@ -23,7 +24,10 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    TextureHandle get(std::string_view path);
+    // `drawnSizePx` is how large the whole picture shows on screen (zero: not known). A picture
+    // drawn below half its size gets its smaller copies, built once, the first time it is; a
+    // picture drawn near its size never pays for them.
+    TextureHandle get(std::string_view path, glm::vec2 drawnSizePx = {0.0f, 0.0f});
     // Destroys every texture loaded so far (a scene change that frees its pictures).
     void clear();
 
@@ -31,7 +35,16 @@ private:
     Renderer& renderer_;
     std::filesystem::path folder_;
     Log& log_;
-    std::map<std::string, TextureHandle, std::less<>> textures_;
+    struct Entry {
+        TextureHandle texture;
+        int width = 0;
+        int height = 0;
+        bool mipmapped = false;
+    };
+    // Decodes and uploads; an empty texture (and one warning) when the file cannot be used.
+    Entry load(std::string_view path, TextureSampling sampling);
+
+    std::map<std::string, Entry, std::less<>> textures_;
 };
 
 }  // namespace engine

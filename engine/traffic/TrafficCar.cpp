@@ -538,12 +538,15 @@ void TrafficCar::fixedUpdate() {
     advance(*lanes, move);
     applyPose(*lanes);
     followTurns(dt, move);
+}
 
-    if (wheelRadiusMeters > 0.0f && move > 0.0f) {
-        const glm::quat spin = glm::angleAxis(move / wheelRadiusMeters, glm::vec3(1, 0, 0));
-        for (const Handle<Object>& wheel : wheels)
-            if (Object* w = wheel.get()) w->transform().localRotation = w->transform().localRotation * spin;
-    }
+void TrafficCar::update() {
+    // A per-frame visual: the wheels roll on every frame, not in the steps that move the car.
+    const float roll = speedMps_ * runtime().time().deltaTime;
+    if (wheelRadiusMeters <= 0.0f || !(roll > 0.0f)) return;
+    const glm::quat spin = glm::angleAxis(roll / wheelRadiusMeters, glm::vec3(1, 0, 0));
+    for (const Handle<Object>& wheel : wheels)
+        if (Object* w = wheel.get()) w->transform().localRotation = w->transform().localRotation * spin;
 }
 
 }  // namespace engine

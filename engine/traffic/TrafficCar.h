@@ -68,6 +68,7 @@ protected:
     void onDisable() override;
     void start() override;
     void fixedUpdate() override;
+    void update() override;
 
 private:
     struct Limit {

@@ -114,8 +114,17 @@ void UiRenderer::drawQuad(Renderer& renderer, const UiQuad& ui, float heightPx) 
         quad.cornerUvs[i] = {ui.uvs[from].x, 1.0f - ui.uvs[from].y};
     }
     quad.tint = toVec4(ui.color);
-    if (ui.picture) quad.texture = runtimeTexture(renderer, ui.picture);
-    else if (!ui.texture.empty()) quad.texture = pictures_.get(ui.texture);
+    if (ui.picture) {
+        quad.texture = runtimeTexture(renderer, ui.picture);
+    } else if (!ui.texture.empty()) {
+        // How large the whole picture shows: the quad's edges over the share of it they sample.
+        const float across = glm::length(quad.cornersPx[1] - quad.cornersPx[0]);
+        const float down = glm::length(quad.cornersPx[3] - quad.cornersPx[0]);
+        const float uSpan = std::abs(quad.cornerUvs[1].x - quad.cornerUvs[0].x);
+        const float vSpan = std::abs(quad.cornerUvs[3].y - quad.cornerUvs[0].y);
+        const glm::vec2 wholePx{uSpan > 1e-4f ? across / uSpan : 0.0f, vSpan > 1e-4f ? down / vSpan : 0.0f};
+        quad.texture = pictures_.get(ui.texture, wholePx);
+    }
     applyClip(quad, ui.clip, heightPx);
     renderer.drawQuad(quad);
 }
@@ -211,7 +220,13 @@ void UiRenderer::uploadAtlas(Renderer& renderer) {
             pages_.push_back(renderer.createTexture(atlas_.page(i)));
             atlas_.markPageUploaded(i);
         } else if (atlas_.pageDirty(i)) {
-            renderer.updateTexture(pages_[static_cast<std::size_t>(i)], atlas_.page(i));
+            // Only the new glyphs' box: a whole 1024 x 1024 page is 4 MB to copy for each word.
+            const AtlasPixelRect changed = atlas_.pageDirtyRect(i);
+            const TextureHandle page = pages_[static_cast<std::size_t>(i)];
+            if (changed.width > 0 && changed.height > 0 &&
+                !renderer.updateTextureRegion(page, atlas_.page(i), {changed.x, changed.y, changed.width, changed.height})) {
+                renderer.updateTexture(page, atlas_.page(i));
+            }
             atlas_.markPageUploaded(i);
         }
     }

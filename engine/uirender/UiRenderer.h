@@ -48,7 +48,10 @@ private:
     Log& log_;
     TextureCache pictures_;
     FontLibrary fonts_;
-    GlyphAtlas atlas_;
+    // Pages of 512 x 512: the texts of a screen in one language fit on one, and each page is
+    // 1 MB in memory and as much again as a texture (main memory too, on a software renderer);
+    // more pages open as they are needed.
+    GlyphAtlas atlas_{GlyphAtlasDef{.pageSizePixels = 512}};
     std::vector<TextureHandle> pages_;
     // Pictures made at run time, by who owns them: a picture freed and another made at the same
     // address is a new picture, never the old texture.

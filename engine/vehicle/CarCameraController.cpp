@@ -85,37 +85,19 @@ void CarCameraController::start() {
     if (!viewChosen_) SetView(initialView);
 }
 
-void CarCameraController::fixedUpdate() { ++stepsSinceFrame_; }
-
 void CarCameraController::sampleTarget(Object& car) {
-    const glm::vec3 position = car.transform().position();
-    const glm::quat rotation = car.transform().rotation();
-    const Time& time = runtime().time();
-    const int steps = stepsSinceFrame_;
-    stepsSinceFrame_ = 0;
-    if (!sampled_) {
-        previousPosition_ = currentPosition_ = position;
-        previousRotation_ = currentRotation_ = rotation;
-        sampled_ = true;
-    } else if (steps > 0) {
-        // With several steps in one frame only the last pose is seen; the one before it is
-        // taken on the straight line from the pose of the frame before.
-        const float back = static_cast<float>(steps - 1) / static_cast<float>(steps);
-        previousPosition_ = glm::mix(currentPosition_, position, back);
-        previousRotation_ = glm::slerp(currentRotation_, rotation, back);
-        currentPosition_ = position;
-        currentRotation_ = rotation;
-    }
-    const float step = time.fixedDeltaTime;
-    stepRemainder_ = std::clamp(stepRemainder_ + time.deltaTime - static_cast<float>(steps) * step, 0.0f, step);
-    if (!interpolate || step <= 0.0f) {
-        targetPosition_ = position;
-        targetRotation_ = rotation;
+    // The car is drawn between its last two step poses; a camera placed from the same pose
+    // keeps it still on the screen.
+    MotionHistory& motion = runtime().motion();
+    motion.track(car);
+    if (!interpolate) {
+        targetPosition_ = car.transform().position();
+        targetRotation_ = car.transform().rotation();
         return;
     }
-    const float alpha = stepRemainder_ / step;
-    targetPosition_ = glm::mix(previousPosition_, currentPosition_, alpha);
-    targetRotation_ = glm::slerp(previousRotation_, currentRotation_, alpha);
+    const MotionHistory::Pose drawn = motion.drawnPose(car, runtime().time().stepBlend);
+    targetPosition_ = drawn.position;
+    targetRotation_ = drawn.rotation;
 }
 
 void CarCameraController::placeOnPoint(const CarView& view, Object& car) {

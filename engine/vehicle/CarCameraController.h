@@ -17,9 +17,10 @@ class Object;
 // The views come from the car's CarViewConfig; a car without one gets a single stock chase view.
 //
 // Cars move in physics steps (50 a second) while frames come at their own rate, so the camera
-// works in lateUpdate from the target's pose interpolated between its last two steps, by how
-// far the frame has run into the next step. The camera is then one step behind the physics;
-// what draws the car must interpolate the same way or switch `interpolate` off.
+// works in lateUpdate from the pose the picture shows the target at: between its last two
+// steps, by how far the frame has run into the next (the runtime's MotionHistory, which the
+// camera asks to track its target). Car and camera are then drawn from the same blend, one step
+// behind the physics. With `interpolate` off the camera follows the simulation's own pose.
 class CarCameraController : public Component {
 public:
     Handle<Object> target;  // the car; empty: the object of the first VehicleController found
@@ -46,7 +47,6 @@ public:
 protected:
     // Subclasses that place the camera themselves first call these in the same hooks.
     void start() override;
-    void fixedUpdate() override;
     void lateUpdate() override;
 
     Object* targetObject();
@@ -60,13 +60,6 @@ private:
     bool viewChosen_ = false;  // by SetView before the first frame
     bool settled_ = false;
     CarView stock_;
-    // Interpolation: the target's pose after its last two steps, and where this frame is
-    // between them (a copy of the runtime's step accumulator, kept from the steps counted).
-    int stepsSinceFrame_ = 0;
-    float stepRemainder_ = 0.0f;
-    bool sampled_ = false;
-    glm::vec3 previousPosition_{0.0f}, currentPosition_{0.0f};
-    glm::quat previousRotation_{1, 0, 0, 0}, currentRotation_{1, 0, 0, 0};
     glm::vec3 targetPosition_{0.0f};
     glm::quat targetRotation_{1, 0, 0, 0};
     // Chase springs.

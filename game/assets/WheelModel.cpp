@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
@@ -84,18 +85,47 @@ void WheelModel::release() {
 
 void WheelModel::onDestroy() { release(); }
 
-void WheelModel::lateUpdate() {
-    if (wheelIndex < 0 || wheelIndex >= engine::Vehicle::kWheelCount || !tyre_) return;
+const engine::Vehicle* WheelModel::followedVehicle() {
+    if (wheelIndex < 0 || wheelIndex >= engine::Vehicle::kWheelCount || !tyre_) return nullptr;
     auto* controller = topmostOf(object())->getComponent<engine::VehicleController>();
-    if (!controller || !controller->vehicle()) return;
-    const engine::Vehicle& vehicle = *controller->vehicle();
+    return controller ? controller->vehicle() : nullptr;
+}
+
+WheelModel::StepPlace WheelModel::stepPlace(const engine::Vehicle& vehicle) const {
+    const engine::Transform& car = topmostOf(const_cast<engine::Object&>(object()))->transform();
     const engine::WheelState& state = vehicle.wheel(wheelIndex);
-    engine::Transform& t = tyre_.get()->transform();
-    t.setPosition(state.pose.position);
     const float steer = wheelIndex < 2 ? glm::radians(vehicle.steerAngleDegrees()) : 0.0f;
+    return {glm::inverse(car.rotation()) * (state.pose.position - car.position()), steer};
+}
+
+void WheelModel::fixedUpdate() {
+    // Before the coming step the vehicle still holds the last one's wheels: where the blend
+    // starts.
+    if (const engine::Vehicle* vehicle = followedVehicle()) {
+        previous_ = stepPlace(*vehicle);
+        hasPrevious_ = true;
+    }
+}
+
+void WheelModel::lateUpdate() {
+    const engine::Vehicle* vehicle = followedVehicle();
+    if (!vehicle) return;
+    const engine::Time& time = runtime().time();
+    // Suspension and steer change in steps and are drawn between the last two, as the car
+    // that carries the wheel is; the spin is a per-frame visual that rolls on every frame.
+    const StepPlace now = stepPlace(*vehicle);
+    const StepPlace from = hasPrevious_ ? previous_ : now;
+    const float blend = time.stepBlend;
+    const glm::vec3 local = glm::mix(from.offsetM, now.offsetM, blend);
+    const float steer = glm::mix(from.steerRadians, now.steerRadians, blend);
+    const float spinRate = vehicle->wheel(wheelIndex).spinRadPerSecond;
+    if (std::isfinite(spinRate)) spinRadians_ = std::fmod(spinRadians_ + spinRate * time.deltaTime, glm::two_pi<float>());
+    const engine::Transform& car = topmostOf(object())->transform();
+    engine::Transform& t = tyre_.get()->transform();
+    t.setPosition(car.position() + car.rotation() * local);
     const glm::quat side = wheelRotation == WheelRotation::Left ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))
                                                                  : glm::quat(1, 0, 0, 0);
-    t.localRotation = glm::angleAxis(steer, glm::vec3(0, 1, 0)) * glm::angleAxis(state.spinRadians, glm::vec3(1, 0, 0)) * side;
+    t.localRotation = glm::angleAxis(steer, glm::vec3(0, 1, 0)) * glm::angleAxis(spinRadians_, glm::vec3(1, 0, 0)) * side;
 }
 
 void WheelModel::Register(engine::TypeRegistry& types) {

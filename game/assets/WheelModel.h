@@ -10,6 +10,7 @@
 
 namespace engine {
 class TypeRegistry;
+class Vehicle;
 }
 
 namespace game {
@@ -41,10 +42,18 @@ public:
 
 protected:
     void awake() override;
+    void fixedUpdate() override;
     void lateUpdate() override;
     void onDestroy() override;
 
 private:
+    // The wheel's place after a step: its centre in the car's space and its steer angle.
+    struct StepPlace {
+        glm::vec3 offsetM{0.0f};
+        float steerRadians = 0.0f;
+    };
+    const engine::Vehicle* followedVehicle();
+    StepPlace stepPlace(const engine::Vehicle& vehicle) const;
     void build();
     void release();
 
@@ -52,6 +61,9 @@ private:
     engine::Handle<engine::Object> tyre_;
     std::shared_ptr<engine::Material> material_ = std::make_shared<engine::Material>();
     int builtRim_ = -1;
+    StepPlace previous_;
+    bool hasPrevious_ = false;
+    float spinRadians_ = 0.0f;
 };
 
 }  // namespace game

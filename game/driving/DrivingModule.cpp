@@ -32,7 +32,12 @@ nlohmann::ordered_json carState() {
     const glm::vec3 p = t.position();
     const glm::vec3 f = t.forward();
     const float headingDegrees = std::atan2(f.x, f.z) * 57.29578f;
+    // Where the last frame's picture showed the car: between its last two physics steps. Worked
+    // out the same way whether or not the frame was drawn.
+    const engine::Runtime& runtime = car->runtime();
+    const glm::vec3 d = runtime.motion().drawnPose(car->object(), runtime.time().stepBlend).position;
     nlohmann::ordered_json state = {{"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}},
+                                    {"drawnPosition", {{"x", d.x}, {"y", d.y}, {"z", d.z}}},
                                     {"heading", headingDegrees},
                                     {"speed", car->forwardSpeed()}};
     // What the drift counter reads: past 0.7 the car counts as drifting.

@@ -85,8 +85,12 @@ void WorldBuilder::buildMeshes(engine::Object& root) {
         drawn.material = mat;
     };
     engine::Object& scenery = runtime().createObject("Scenery", &root);
-    show(scenery, geometry.meshes.solid, material(0.0f));
-    show(scenery, geometry.meshes.glow, material(0.8f));
+    {
+        // Made for the upload and let go after it: the renderer keeps the only copy.
+        const WorldMeshes meshes = buildWorldMeshes(*world);
+        show(scenery, meshes.solid, material(0.0f));
+        show(scenery, meshes.glow, material(0.8f));
+    }
 
     // One shared mesh per lamp colour: every post's lamp of that colour is one instanced draw.
     if (world->lights.empty()) return;

@@ -6,14 +6,17 @@
 
 namespace game {
 
+// What of a world is kept in memory between its builds: the colliders, which the physics reads
+// on every build, and the three small lamp meshes. The world's own meshes are not among them:
+// once uploaded they live in the renderer, and a copy here would only double the largest
+// thing in memory; a build makes them again (buildWorldMeshes).
 struct WorldGeometry {
-    WorldMeshes meshes;
     WorldColliders colliders;
     engine::MeshData litLamps[3];  // by LampColour
 };
 
-// The world's geometry, built on the first call and kept with the asset. The asset must have
-// been prepared.
+// The world's kept geometry, built on the first call and kept with the asset. The asset must
+// have been prepared.
 const WorldGeometry& worldGeometry(const WorldAsset& world);
 
 }  // namespace game

@@ -125,7 +125,16 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
     WorldMeshes out;
     engine::MeshData& m = out.solid;
     const Terrain terrain(world);
-    ground(m, world, terrain);
+    // From the top layer down: drawn in this order, whatever lies on the ground (a kerb, a
+    // marking, a road) is drawn before the ground under it, which the depth test then spares
+    // the software renderer from shading twice.
+    for (const LightPost& l : world.lights) appendLightPost(m, l);
+    for (const Prop& p : world.props) appendProp(m, out.glow, terrain.standing(p));
+    for (const Building& b : world.buildings) appendBuilding(m, b);
+    for (const Slab& s : world.slabs) slab(m, s);
+    for (const Marking& mark : world.markings)
+        flat(m, rectFrame(mark.rect), {0, 0}, mark.rect.sizeM, layer::kMarkingY, rgba(mark.colour));
+    for (const RoadPiece& road : world.roads) flat(m, rectFrame(road.rect), {0, 0}, road.rect.sizeM, layer::kRoadY, rgba(road.colour));
     for (const GroundRect& water : world.water) {
         flat(m, rectFrame(water), {0, 0}, water.sizeM, layer::kWaterY, {0.16f, 0.36f, 0.52f, 1.0f});
         // Quay walls face the water from every side, down from the ground to below its surface.
@@ -139,13 +148,7 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
         quad(m, at, {-h.x, bottom, -h.y}, {-h.x, top, -h.y}, {-h.x, top, h.y}, {-h.x, bottom, h.y}, shade(wall, 0.9f));
     }
     quayWalls(m, world);
-    for (const RoadPiece& road : world.roads) flat(m, rectFrame(road.rect), {0, 0}, road.rect.sizeM, layer::kRoadY, rgba(road.colour));
-    for (const Marking& mark : world.markings)
-        flat(m, rectFrame(mark.rect), {0, 0}, mark.rect.sizeM, layer::kMarkingY, rgba(mark.colour));
-    for (const Slab& s : world.slabs) slab(m, s);
-    for (const Building& b : world.buildings) appendBuilding(m, b);
-    for (const Prop& p : world.props) appendProp(m, out.glow, terrain.standing(p));
-    for (const LightPost& l : world.lights) appendLightPost(m, l);
+    ground(m, world, terrain);
     return out;
 }
 

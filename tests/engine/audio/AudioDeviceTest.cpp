@@ -104,6 +104,30 @@ TEST(AudioDevice, TheDefaultDeviceAlwaysOpensSomething) {
     EXPECT_TRUE(q.saw("audio: " + device.driverName() + " at "));
 }
 
+TEST(AudioDevice, ABackgroundOpenKeepsEveryCallWorkingAndEndsOnADevice) {
+    QuietLog q;
+    AudioDevice device({.driver = "no_such_driver", .openInBackground = true}, q.log);
+    // Before the first update nothing has been tried: the calls work as on the null backend.
+    const VoiceId click = device.play(constantClip("click", 0.1f, 4410));  // 0.1 s
+    EXPECT_TRUE(device.isPlaying(click));
+    EXPECT_EQ(device.played().size(), 1u);
+    for (int i = 0; i < 9; ++i) device.update(1.0 / 60.0);
+    EXPECT_NEAR(device.timeSeconds(), 9.0 / 60.0, 1e-9);
+    // The open falls back as a foreground one does, and says so on the caller's thread.
+    EXPECT_EQ(device.driverName(), "dummy");
+    EXPECT_EQ(device.backend(), AudioBackend::Sdl);
+    EXPECT_TRUE(q.saw("using the silent driver"));
+    EXPECT_TRUE(q.saw("audio: dummy at 44100 Hz, 2 channels")) << "at the asked rate";
+    const VoiceId hum = device.play(constantClip("hum", 0.1f, 441000), {.loop = true});
+    EXPECT_TRUE(device.isPlaying(hum));
+}
+
+TEST(AudioDevice, ABackgroundOpenThatNeverStartedEndsCleanly) {
+    QuietLog q;
+    { AudioDevice device({.openInBackground = true}, q.log); }
+    EXPECT_TRUE(q.lines.empty()) << "nothing was opened, so nothing was said";
+}
+
 // SDL's disk driver writes the real mix to a file: proof that a played clip reaches the
 // output as sound, not just as a record.
 class DiskOutput : public ::testing::Test {

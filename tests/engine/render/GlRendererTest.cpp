@@ -146,6 +146,9 @@ TEST_P(GlRendererTest, IdenticalMeshAndMaterialBatchIntoOneCall) {
         {"two meshes, one material", 50, 0, 50, 2},
         {"nothing", 0, 0, 0, 0},
     };
+    // Far enough back that every box is in view: boxes out of it are not drawn at all.
+    camera.positionM = {0, 12, 30};
+    camera.lookAt({0, 0, -5});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         begin();
@@ -219,6 +222,62 @@ TEST_P(GlRendererTest, TexturedQuadsBlendAndSampleTheirUvRect) {
     renderer().drawQuad({.positionPx = {100, 100}, .sizePx = {100, 100}, .texture = texture});
     Image afterDestroy = finish();
     EXPECT_TRUE(near(pixel(afterDestroy, 150, 150), {0, 0, 0, 255})) << "a destroyed picture must draw nothing";
+}
+
+TEST_P(GlRendererTest, APictureDestroyedAfterItsQuadIsQueuedStillDrawsThatFrame) {
+    // What the interface does when a picture turns out to be drawn small: its quad is already
+    // queued when the picture is swapped for a copy with mipmaps, and the next picture created
+    // may be given the freed GL name.
+    Image red{1, 1, {255, 0, 0, 255}};
+    Image green{1, 1, {0, 255, 0, 255}};
+    TextureHandle first = renderer().createTexture(red);
+    ASSERT_TRUE(first);
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {100, 100}, .texture = first});
+    renderer().destroyTexture(first);
+    TextureHandle second = renderer().createTexture(green);
+    ASSERT_TRUE(second);
+    renderer().drawQuad({.positionPx = {200, 0}, .sizePx = {100, 100}, .texture = second});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 50, 50), {255, 0, 0, 255})) << show(pixel(image, 50, 50));
+    EXPECT_TRUE(near(pixel(image, 250, 50), {0, 255, 0, 255})) << show(pixel(image, 250, 50));
+    EXPECT_FALSE(renderer().isAlive(first));
+
+    // The next frame the destroyed picture draws nothing and the other one is untouched.
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {kWidth, kHeight}, .tint = {0, 0, 0, 1}});
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {100, 100}, .texture = first});
+    renderer().drawQuad({.positionPx = {200, 0}, .sizePx = {100, 100}, .texture = second});
+    Image next = finish();
+    EXPECT_TRUE(near(pixel(next, 50, 50), {0, 0, 0, 255})) << show(pixel(next, 50, 50));
+    EXPECT_TRUE(near(pixel(next, 250, 50), {0, 255, 0, 255})) << show(pixel(next, 250, 50));
+}
+
+TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
+    // 4 x 2: all red; then the right half of the new all-green picture is copied in.
+    Image red{4, 2, {}};
+    for (int i = 0; i < 8; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    Image green = red;
+    for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = 0, green.rgba[i + 1] = 255;
+    TextureHandle texture = renderer().createTexture(red);
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(renderer().updateTextureRegion(texture, green, {.x = 2, .y = 0, .width = 2, .height = 2}));
+    struct Refused {
+        const char* name;
+        Image picture;
+        PixelRect region;
+    };
+    const Refused refused[] = {{"another size", Image{2, 2, std::vector<std::uint8_t>(16, 9)}, {0, 0, 1, 1}},
+                               {"past the right edge", green, {3, 0, 2, 1}},
+                               {"above the top", green, {0, -1, 1, 1}},
+                               {"no pixels", green, {1, 1, 0, 1}}};
+    for (const Refused& r : refused) EXPECT_FALSE(renderer().updateTextureRegion(texture, r.picture, r.region)) << r.name;
+    EXPECT_FALSE(renderer().updateTextureRegion(TextureHandle{}, green, {0, 0, 1, 1}));
+    begin();
+    renderer().drawQuad({.positionPx = {0, 0}, .sizePx = {400, 100}, .texture = texture});
+    Image image = finish();
+    EXPECT_TRUE(near(pixel(image, 50, 50), {255, 0, 0, 255})) << show(pixel(image, 50, 50));
+    EXPECT_TRUE(near(pixel(image, 350, 50), {0, 255, 0, 255})) << show(pixel(image, 350, 50));
 }
 
 TEST_P(GlRendererTest, FillModesShowOnlyTheFilledPart) {
@@ -327,6 +386,43 @@ TEST_P(GlRendererTest, ASkippedFrameDrawsNothingAndCannotBeRead) {
     EXPECT_FALSE(readback.ok);
     EXPECT_TRUE(readback.image.empty());
     EXPECT_NE(readback.error.find("skipped"), std::string::npos) << readback.error;
+}
+
+TEST_P(GlRendererTest, AMeshDrawnInPartsShowsWhatItShowsWhole) {
+    // 8,192 triangles are drawn in parts, of which those out of view are left out; two are
+    // drawn whole. Seen from over the middle towards a corner, so parts lie in view, across its
+    // edge and behind the camera.
+    MeshHandle fine = renderer().createMesh(mesh::plane({.sizeM = {600, 600}, .segmentsX = 64, .segmentsZ = 64}));
+    MeshHandle whole = renderer().createMesh(mesh::plane({.sizeM = {600, 600}}));
+    MeshHandle tower = renderer().createMesh(mesh::box({.sizeM = {8, 60, 8}, .centreM = {0, 30, 0}}));
+    auto asphalt = std::make_shared<Material>(Material{.colour = {0.35f, 0.35f, 0.38f, 1}});
+    auto paint = std::make_shared<Material>(Material{.colour = {0.8f, 0.5f, 0.3f, 1}});
+    camera.positionM = {0, 25, 0};
+    camera.lookAt({120, 0, 110});
+    const auto draw = [&](MeshHandle ground) {
+        begin();
+        renderer().submit(ground, asphalt, glm::mat4(1.0f));
+        renderer().submit(tower, paint, glm::translate(glm::mat4(1.0f), {170, 0, 150}));
+        renderer().submit(tower, paint, glm::translate(glm::mat4(1.0f), {-200, 0, -200}));  // out of view
+        return finish();
+    };
+    const Image parts = draw(fine);
+    const FrameStats partStats = renderer().stats();
+    const Image single = draw(whole);
+    EXPECT_GT(partStats.meshDrawCalls, 2) << "the fine ground is drawn in several parts";
+    EXPECT_LT(partStats.triangles, 8192) << "and not all of it";
+    EXPECT_EQ(partStats.meshInstances, 3) << "every submission counts, drawn or not";
+    int differing = 0;
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            if (!near(pixel(parts, x, y), pixel(single, x, y), 2)) ++differing;
+        }
+    }
+    // A part left out wrongly would leave thousands of pixels of sky; where the tower stands on
+    // the ground a pixel or two may tip either way, the two grounds' depths differing in the
+    // last bit.
+    EXPECT_LT(differing, 20);
+    keepArtefact(parts, std::string("parts-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
 }
 
 TEST_P(GlRendererTest, StaleMeshHandlesAreIgnoredWhenSubmitted) {

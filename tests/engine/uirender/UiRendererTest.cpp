@@ -9,18 +9,32 @@ using namespace engine;
 
 namespace {
 
-// Keeps the overlay quads it is given; every other call is accepted and forgotten.
+// Keeps the overlay quads it is given and how textures were made and changed; every other call
+// is accepted and forgotten.
 class RecordingRenderer : public Renderer {
 public:
     std::vector<OverlayQuad> quads;
     int textures = 0;
+    std::vector<TextureSampling> made;  // by texture number - 1
+    int wholeUpdates = 0;
+    std::vector<PixelRect> regionUpdates;
     std::vector<TextureHandle> destroyed;
 
     MeshHandle createMesh(const MeshData&) override { return {1, 1}; }
     void destroyMesh(MeshHandle) override {}
     bool isAlive(MeshHandle) const override { return true; }
-    TextureHandle createTexture(const Image&) override { return {static_cast<std::uint32_t>(++textures), 1}; }
-    bool updateTexture(TextureHandle, const Image&) override { return true; }
+    TextureHandle createTexture(const Image&, TextureSampling sampling) override {
+        made.push_back(sampling);
+        return {static_cast<std::uint32_t>(++textures), 1};
+    }
+    bool updateTexture(TextureHandle, const Image&) override {
+        ++wholeUpdates;
+        return true;
+    }
+    bool updateTextureRegion(TextureHandle, const Image&, const PixelRect& region) override {
+        regionUpdates.push_back(region);
+        return true;
+    }
     void destroyTexture(TextureHandle texture) override { destroyed.push_back(texture); }
     bool isAlive(TextureHandle) const override { return true; }
     void beginFrame(const FrameDef&) override {}
@@ -158,4 +172,56 @@ TEST_F(UiRendererTest, WorldTextShowsInFrontOfTheCameraAndNotBehindIt) {
     EXPECT_NEAR(centre.y, 240.0f, 20.0f);
     ui.draw(renderer, list, {640, 480}, nullptr);
     EXPECT_EQ(renderer.quads.size(), 1u);  // no camera, no world text
+}
+
+TEST_F(UiRendererTest, NewGlyphsReachTheirAtlasPageInPlaceAndOnlyTheirBox) {
+    UiDrawList list;
+    list.screenSize = {400, 200};
+    UiTextItem text;
+    text.text = "A";
+    text.corners = {glm::vec2{0, 0}, {0, 200}, {400, 200}, {400, 0}};
+    text.fontSizePixels = 40;
+    list.items.push_back(text);
+    ui.draw(renderer, list, {400, 200});
+    ASSERT_EQ(renderer.made.size(), 1u) << "the first page";
+    EXPECT_EQ(renderer.made[0], TextureSampling::Linear) << "glyphs are drawn at their own size";
+    ui.draw(renderer, list, {400, 200});
+    EXPECT_TRUE(renderer.regionUpdates.empty()) << "nothing new, nothing uploaded";
+
+    list.items[0] = text;
+    std::get<UiTextItem>(list.items[0]).text = "AW";
+    ui.draw(renderer, list, {400, 200});
+    EXPECT_EQ(renderer.made.size(), 1u);
+    EXPECT_EQ(renderer.wholeUpdates, 0);
+    ASSERT_EQ(renderer.regionUpdates.size(), 1u);
+    const PixelRect& box = renderer.regionUpdates[0];
+    EXPECT_GT(box.width, 10);
+    EXPECT_LT(box.width, 60) << "one glyph of 40 px, not the page";
+    EXPECT_GT(box.height, 10);
+    EXPECT_LT(box.height, 60);
+}
+
+TEST_F(UiRendererTest, PicturesGetSmallerCopiesOnlyOnceDrawnBelowHalfTheirSize) {
+    // content/ui/star.png is 128 x 128.
+    const auto drawStar = [&](float sidePx) {
+        UiDrawList list;
+        list.screenSize = {400, 400};
+        UiQuad quad;
+        quad.corners = {glm::vec2{10, 10}, {10, 10 + sidePx}, {10 + sidePx, 10 + sidePx}, {10 + sidePx, 10}};
+        quad.uvs = {glm::vec2{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        quad.texture = "ui/star.png";
+        list.items.push_back(quad);
+        renderer.quads.clear();
+        ui.draw(renderer, list, {400, 400});
+        return renderer.quads.at(0).texture;
+    };
+    const TextureHandle atSize = drawStar(128.0f);
+    ASSERT_EQ(renderer.made, std::vector<TextureSampling>{TextureSampling::Linear});
+    EXPECT_EQ(drawStar(70.0f), atSize) << "above half its size: as it is";
+    const TextureHandle small = drawStar(40.0f);
+    EXPECT_NE(small, atSize);
+    EXPECT_EQ(renderer.made, (std::vector<TextureSampling>{TextureSampling::Linear, TextureSampling::Mipmapped}));
+    EXPECT_EQ(renderer.destroyed, std::vector<TextureHandle>{atSize}) << "the plain one made way";
+    EXPECT_EQ(drawStar(128.0f), small) << "once made, the copies stay";
+    EXPECT_EQ(renderer.made.size(), 2u);
 }

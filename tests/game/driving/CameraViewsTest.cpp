@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/assets/CarModel.h"
 #include "game/driving/VehicleAudio.h"
@@ -29,6 +30,9 @@ protected:
     CarModel& model() { return *car().object().getComponent<CarModel>(); }
     engine::Object& interior() { return *model().interior(); }
     glm::vec3 cameraPosition() { return object("Main Camera").transform().position(); }
+    // Where the picture shows an object: the car is drawn between its last two physics steps,
+    // and the camera sits on its points as drawn.
+    engine::MotionHistory::Pose drawn(const engine::Object& o) { return runtime->motion().drawnPose(o, runtime->time().stepBlend); }
     static bool sameRotation(const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) > 0.99999f; }
     glm::quat needleAt(float z) {
         return engine::Transform::fromEulerDegrees({model().layout().needleTiltDegrees, 180.0f, z});
@@ -62,7 +66,7 @@ TEST_P(StoredViewTest, TheDriveStartsInTheStoredView) {
         case Mode::Driver:
         case Mode::Front: {
             engine::Object& point = c.mode == Mode::Driver ? *model().interiorCameraPoint() : *model().bonnetCameraPoint();
-            EXPECT_LT(glm::distance(cameraPosition(), point.transform().position()), 1e-3f);
+            EXPECT_LT(glm::distance(cameraPosition(), drawn(point).position), 1e-3f);
             // Looking ahead along the car, a little down.
             const glm::vec3 forward = object("Main Camera").transform().forward();
             EXPECT_GT(glm::dot(forward, carPose.forward()), 0.98f);
@@ -109,13 +113,13 @@ TEST_F(CameraViewsTest, NextCameraModeWrapsAndShowsTheCabinOnlyFromTheDriversSea
     EXPECT_EQ(camera().mode, Mode::Driver);
     EXPECT_TRUE(interior().activeSelf());
     frame();
-    EXPECT_LT(glm::distance(cameraPosition(), model().interiorCameraPoint()->transform().position()), 1e-3f);
+    EXPECT_LT(glm::distance(cameraPosition(), drawn(*model().interiorCameraPoint()).position), 1e-3f);
 
     camera().NextCameraMode();
     EXPECT_EQ(camera().mode, Mode::Front);
     EXPECT_FALSE(interior().activeSelf());
     frame();
-    EXPECT_LT(glm::distance(cameraPosition(), model().bonnetCameraPoint()->transform().position()), 1e-3f);
+    EXPECT_LT(glm::distance(cameraPosition(), drawn(*model().bonnetCameraPoint()).position), 1e-3f);
 
     camera().NextCameraMode();
     EXPECT_EQ(camera().mode, Mode::SmoothFollow);
@@ -133,7 +137,7 @@ TEST_F(CameraViewsTest, AModeWrittenFromOutsideOrOutOfRangeIsPlacedNextFrame) {
     startWithView(0);
     camera().mode = Mode::Front;
     frame();
-    EXPECT_LT(glm::distance(cameraPosition(), model().bonnetCameraPoint()->transform().position()), 1e-3f);
+    EXPECT_LT(glm::distance(cameraPosition(), drawn(*model().bonnetCameraPoint()).position), 1e-3f);
     camera().mode = static_cast<Mode>(9);
     frame();
     EXPECT_GT(glm::distance(cameraPosition(), car().transform().position()), 4.0f) << "the chase view";
@@ -148,9 +152,9 @@ TEST_F(CameraViewsTest, MissingCameraPointsPutTheCameraOnTheCar) {
     frame();
     // The views already handed over keep their empty points; the car itself stands in.
     frame();
-    EXPECT_LT(glm::distance(cameraPosition(), car().transform().position()), 1e-3f);
+    EXPECT_LT(glm::distance(cameraPosition(), drawn(car().object()).position), 1e-3f);
     EXPECT_TRUE(sameRotation(object("Main Camera").transform().rotation(),
-                             car().transform().rotation() * engine::Transform::fromEulerDegrees({9.0f, 0.0f, 0.0f})));
+                             drawn(car().object()).rotation * engine::Transform::fromEulerDegrees({9.0f, 0.0f, 0.0f})));
 }
 
 TEST(NeedleDegrees, OneDegreePerKilometrePerHourEitherWayAndRevsInRadians) {
