@@ -49,9 +49,9 @@ def check(condition, message):
 
 
 def load_server_module():
-    spec = importlib.util.spec_from_file_location("loopback_server", SERVER_SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("loopback_server", SERVER_SCRIPT)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
