@@ -149,12 +149,21 @@ void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool auto
     };
     const double cpuBefore = processCpuMs();
     const auto wallStart = std::chrono::steady_clock::now();
-    for (auto _ : state) game.frame();
+    const engine::Renderer& renderer = game.runtime->service<engine::RenderSystem>()->renderer();
+    double triangles = 0.0, partsHidden = 0.0;
+    for (auto _ : state) {
+        game.frame();
+        triangles += renderer.stats().triangles;
+        partsHidden += renderer.stats().partsHidden;
+    }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     state.counters["gameSecondsPerSecond"] = double(state.iterations()) / 60.0 / wallSeconds;
     // The software renderer's own threads: the CPU column above holds the game's thread only.
     state.counters["allThreadsCpuMs"] = (processCpuMs() - cpuBefore) / double(state.iterations());
     state.counters["drawCalls"] = game.runtime->service<engine::RenderSystem>()->drawCalls();
+    // What the renderer sent the GPU a frame, and what it left out as hidden behind buildings.
+    state.counters["triangles"] = triangles / double(state.iterations());
+    state.counters["partsHidden"] = partsHidden / double(state.iterations());
 }
 
 // Career level 1 takes the autopilot about 14 s; these frames fall in its first ten.

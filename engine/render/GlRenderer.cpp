@@ -14,6 +14,7 @@
 #include "engine/render/ImageCheck.h"
 #include "engine/render/MeshParts.h"
 #include "engine/render/MipChain.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/OverlayGeometry.h"
 #include "engine/render/SlotPool.h"
 
@@ -37,6 +38,7 @@ struct GlMesh {
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
     std::vector<MeshPart> parts;
+    std::vector<OccluderBox> occluders;
 };
 
 // A corner as the GPU keeps it: half the size of a Vertex. The normal in three signed 10-bit
@@ -171,6 +173,7 @@ struct GlRenderer::State {
     };
     std::vector<Group> groups;
     std::vector<InstanceData> instances;
+    OcclusionBuffer occlusion;
     std::vector<OverlayVertex> overlayVertices;
     std::vector<OverlayRun> overlayRuns;
     std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
@@ -256,6 +259,7 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     mesh.indexCount = GLsizei(data.indices.size());
     MeshPartition partition = partitionMesh(data, kPartTriangles);
     mesh.parts = std::move(partition.parts);
+    mesh.occluders = data.occluders;
     const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
 
     glGenVertexArrays(1, &mesh.vertexArray);
@@ -463,7 +467,16 @@ void GlRenderer::drawMeshes() {
     State& s = *state_;
     if (s.items.empty()) return;
     float aspect = float(s.frame.widthPx) / float(s.frame.heightPx);
-    glm::mat4 viewProjection = s.camera.projection(aspect) * s.camera.view();
+    const glm::mat4 view = s.camera.view(), projection = s.camera.projection(aspect);
+    glm::mat4 viewProjection = projection * view;
+
+    // The solid boxes first, so that parts wholly behind them are left out of this frame.
+    s.occlusion.begin(view, projection);
+    for (const DrawItem& item : s.items) {
+        const GlMesh* mesh = s.meshes.get(item.mesh.slot, item.mesh.generation);
+        if (!mesh) continue;
+        for (const OccluderBox& box : mesh->occluders) s.occlusion.addBox(item.model * box.frame);
+    }
 
     // Every part in view, then grouped by (mesh, part, material), since one instanced call
     // draws a group: that is what keeps a city of repeated buildings to a few calls. Inside a
@@ -477,6 +490,10 @@ void GlRenderer::drawMeshes() {
         for (std::uint32_t p = 0; p < mesh->parts.size(); ++p) {
             const MeshPart& part = mesh->parts[p];
             if (!frustum.mayShow(part.centre, part.halfExtent, item.model)) continue;
+            if (!s.occlusion.mayShow(part.centre, part.halfExtent, item.model)) {
+                ++s.stats.partsHidden;
+                continue;
+            }
             const glm::vec3 centre(item.model * glm::vec4(part.centre, 1.0f));
             s.partDraws.push_back({mesh, item.mesh.slot, p, item.material.get(), &item.model,
                                    glm::distance(centre, s.camera.positionM)});

@@ -15,10 +15,19 @@ struct Vertex {
     glm::vec4 colour{1.0f};
 };
 
+// A box the mesh's own faces close off on every side, so that from outside nothing behind it
+// shows through: the renderer leaves out what lies wholly behind it. `frame` carries the cube
+// from -1 to 1 on every axis onto the box, in the mesh's space.
+struct OccluderBox {
+    glm::mat4 frame{1.0f};
+};
+
 // A triangle mesh on the CPU, indexed, counter-clockwise front faces.
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Solid boxes of the mesh (a town's buildings), drawn opaque by its faces.
+    std::vector<OccluderBox> occluders;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     bool empty() const { return indices.empty(); }

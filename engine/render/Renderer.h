@@ -31,6 +31,8 @@ struct FrameStats {
     int overlayDrawCalls = 0;
     int meshInstances = 0;
     int triangles = 0;
+    // Parts of meshes in the view volume left out as lying wholly behind solid boxes.
+    int partsHidden = 0;
 };
 
 // How a picture is sampled when it is drawn smaller than it is.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/MeshBuilder.h"
 #include "game/world/WorldShapes.h"
 
@@ -172,6 +174,9 @@ void appendBuilding(engine::MeshData& solid, const Building& b) {
     const glm::vec4 roof = rgba(b.roofColour);
     const glm::vec4 glass = rgba(b.windowColour);
     box(solid, at, {0, b.heightM * 0.5f, 0}, {size.x, b.heightM, size.y}, wall);
+    // The walls are a closed box: what stands wholly behind it need not be drawn.
+    solid.occluders.push_back({glm::scale(glm::translate(at, {0.0f, b.heightM * 0.5f, 0.0f}),
+                                          {size.x * 0.5f, b.heightM * 0.5f, size.y * 0.5f})});
     // Window bands, one per floor, standing a little proud of the walls on every side.
     if (b.floorHeightM > 0.0f && size.x > 2.0f && size.y > 2.0f) {
         const int floors = std::min(200, static_cast<int>(std::floor((b.heightM - 0.6f) / b.floorHeightM)));
