@@ -30,7 +30,7 @@ namespace {
 constexpr GLuint kModelColumn0 = 3;
 constexpr GLuint kNormalColumn0 = 7;
 // Meshes larger than this are drawn in parts of about this many triangles (see MeshParts.h).
-constexpr std::size_t kPartTriangles = 2048;
+constexpr std::size_t kPartTriangles = 512;
 
 struct GlMesh {
     GLuint vertexArray = 0;
