@@ -18,12 +18,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/io/ImageCodec.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/SettingsStore.h"
@@ -124,6 +127,15 @@ struct DrivingGame {
     }
 };
 
+void keepPicture(DrivingGame& game, const std::filesystem::path& file) {
+    engine::Readback picture = game.graphics.renderer->readPixels();
+    if (!picture.ok) return;
+    engine::Result<std::vector<std::uint8_t>> png = engine::encodePng(picture.image, 1);
+    if (!png) return;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.value().data()), std::streamsize(png.value().size()));
+}
+
 // Loads the level, lets it settle and drive for `leadFrames`, then times `frames` frames.
 void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool autopilot, bool drawn = true) {
     DrivingGame game(mode, drawn);
@@ -151,10 +163,16 @@ void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool auto
     const auto wallStart = std::chrono::steady_clock::now();
     const engine::Renderer& renderer = game.runtime->service<engine::RenderSystem>()->renderer();
     double triangles = 0.0, partsHidden = 0.0;
+    // PARKLINE_FRAME_PICTURES=DIR keeps a picture of every hundredth timed frame there, to look
+    // at what is timed (the figures of such a run include the readback).
+    const char* pictures = std::getenv("PARKLINE_FRAME_PICTURES");
+    int frameNumber = 0;
     for (auto _ : state) {
         game.frame();
         triangles += renderer.stats().triangles;
         partsHidden += renderer.stats().partsHidden;
+        if (pictures && frameNumber % 100 == 0) keepPicture(game, std::filesystem::path(pictures) / (std::string(mode == game::GameMode::GameType::Career ? "career1" : "free") + "-" + std::to_string(frameNumber) + ".png"));
+        ++frameNumber;
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     state.counters["gameSecondsPerSecond"] = double(state.iterations()) / 60.0 / wallSeconds;
