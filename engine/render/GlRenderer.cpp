@@ -39,6 +39,7 @@ struct GlMesh {
     GLsizei indexCount = 0;
     std::vector<MeshPart> parts;
     std::vector<OccluderBox> occluders;
+    float drawDistanceM = std::numeric_limits<float>::infinity();
 };
 
 // A corner as the GPU keeps it: half the size of a Vertex. The normal in three signed 10-bit
@@ -136,6 +137,15 @@ void uploadPixels(GLuint texture, const Image& image, const std::vector<Image>& 
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(smaller.size()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smaller.empty() ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+}
+
+// How near the camera comes to a part's box carried by `model` (the box round the turned box).
+float nearestDistance(const MeshPart& part, const glm::mat4& model, const glm::vec3& camera) {
+    const glm::vec3 centre(model * glm::vec4(part.centre, 1.0f));
+    const glm::mat3 axes(model);
+    const glm::vec3 half = glm::abs(axes[0]) * part.halfExtent.x + glm::abs(axes[1]) * part.halfExtent.y +
+                           glm::abs(axes[2]) * part.halfExtent.z;
+    return glm::length(glm::max(glm::abs(camera - centre) - half, glm::vec3(0.0f)));
 }
 
 }  // namespace
@@ -260,6 +270,7 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     MeshPartition partition = partitionMesh(data, kPartTriangles);
     mesh.parts = std::move(partition.parts);
     mesh.occluders = data.occluders;
+    mesh.drawDistanceM = data.drawDistanceM;
     const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
 
     glGenVertexArrays(1, &mesh.vertexArray);
@@ -490,6 +501,10 @@ void GlRenderer::drawMeshes() {
         for (std::uint32_t p = 0; p < mesh->parts.size(); ++p) {
             const MeshPart& part = mesh->parts[p];
             if (!frustum.mayShow(part.centre, part.halfExtent, item.model)) continue;
+            if (std::isfinite(mesh->drawDistanceM) &&
+                nearestDistance(part, item.model, s.camera.positionM) > mesh->drawDistanceM) {
+                continue;
+            }
             if (!s.occlusion.mayShow(part.centre, part.halfExtent, item.model)) {
                 ++s.stats.partsHidden;
                 continue;

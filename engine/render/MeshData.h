@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,6 +29,9 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     // Solid boxes of the mesh (a town's buildings), drawn opaque by its faces.
     std::vector<OccluderBox> occluders;
+    // Past this distance from the camera a part of the mesh is left out: for fine detail (the
+    // thin edges of a ledge) that covers less than a pixel there.
+    float drawDistanceM = std::numeric_limits<float>::infinity();
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     bool empty() const { return indices.empty(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -167,7 +169,36 @@ void appendLightPost(engine::MeshData& solid, const LightPost& light) {
     }
 }
 
-void appendBuilding(engine::MeshData& solid, const Building& b) {
+namespace {
+
+// A window band: a box standing a little proud of the walls, whose two faces along `facing` (0
+// for x, 2 for z) are the band a player sees. Its top, bottom and ends stand out only as far as
+// the band is proud, and go to `detail`.
+void band(engine::MeshData& solid, engine::MeshData& detail, const glm::mat4& at, glm::vec3 centreM, glm::vec3 sizeM,
+          const glm::vec4& colour, int facing) {
+    const engine::MeshData faces = engine::mesh::box({.sizeM = sizeM, .centreM = centreM, .colour = colour});
+    engine::MeshData fronts, edges;
+    std::vector<std::uint32_t> placed(faces.vertices.size(), ~0u);
+    for (std::size_t t = 0; t + 2 < faces.indices.size(); t += 3) {
+        const bool front = std::fabs(faces.vertices[faces.indices[t]].normal[facing]) > 0.5f;
+        engine::MeshData& to = front ? fronts : edges;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t from = faces.indices[t + k];
+            // A face's corners go with it; no corner is shared between faces of a box.
+            if (placed[from] == ~0u) {
+                placed[from] = static_cast<std::uint32_t>(to.vertices.size());
+                to.vertices.push_back(faces.vertices[from]);
+            }
+            to.indices.push_back(placed[from]);
+        }
+    }
+    appendPart(solid, fronts, at);
+    appendPart(detail, edges, at);
+}
+
+}  // namespace
+
+void appendBuilding(engine::MeshData& solid, engine::MeshData& detail, const Building& b) {
     const glm::mat4 at = frame({b.footprint.centreM.x, 0.0f, b.footprint.centreM.y}, b.footprint.headingDegrees);
     const glm::vec2 size = b.footprint.sizeM;
     const glm::vec4 wall = rgba(b.colour);
@@ -184,8 +215,8 @@ void appendBuilding(engine::MeshData& solid, const Building& b) {
         for (int f = 0; f < floors; ++f) {
             const float y = b.floorHeightM * float(f) + b.floorHeightM * 0.55f;
             if (y + bandHeight * 0.5f > b.heightM - 0.3f) break;
-            box(solid, at, {0, y, 0}, {size.x - 1.2f, bandHeight, size.y + 0.12f}, glass);
-            box(solid, at, {0, y, 0}, {size.x + 0.12f, bandHeight, size.y - 1.2f}, shade(glass, 0.92f));
+            band(solid, detail, at, {0, y, 0}, {size.x - 1.2f, bandHeight, size.y + 0.12f}, glass, 2);
+            band(solid, detail, at, {0, y, 0}, {size.x + 0.12f, bandHeight, size.y - 1.2f}, shade(glass, 0.92f), 0);
         }
     }
     switch (b.roof) {

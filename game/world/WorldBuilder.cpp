@@ -88,7 +88,9 @@ void WorldBuilder::buildMeshes(engine::Object& root) {
     {
         // Made for the upload and let go after it: the renderer keeps the only copy.
         const WorldMeshes meshes = buildWorldMeshes(*world);
-        show(scenery, meshes.solid, material(0.0f));
+        const std::shared_ptr<engine::Material> lit = material(0.0f);
+        show(scenery, meshes.solid, lit);
+        show(scenery, meshes.detail, lit);
         show(scenery, meshes.glow, material(0.8f));
     }
 

@@ -130,7 +130,7 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
     // the software renderer from shading twice.
     for (const LightPost& l : world.lights) appendLightPost(m, l);
     for (const Prop& p : world.props) appendProp(m, out.glow, terrain.standing(p));
-    for (const Building& b : world.buildings) appendBuilding(m, b);
+    for (const Building& b : world.buildings) appendBuilding(m, out.detail, b);
     for (const Slab& s : world.slabs) slab(m, s);
     for (const Marking& mark : world.markings)
         flat(m, rectFrame(mark.rect), {0, 0}, mark.rect.sizeM, layer::kMarkingY, rgba(mark.colour));
@@ -149,6 +149,7 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
     }
     quayWalls(m, world);
     ground(m, world, terrain);
+    out.detail.drawDistanceM = WorldMeshes::kDetailDistanceM;
     return out;
 }
 

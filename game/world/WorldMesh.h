@@ -15,9 +15,14 @@ inline constexpr float kMarkingY = 0.03f;
 
 // The static look of a world, merged by material: everything lit and vertex-coloured in one
 // mesh, and the lamps that glow in another. Two meshes, two draw calls, however big the city.
+// The faces of `solid` only a few centimetres wide are a third mesh, drawn in the same
+// material up to kDetailDistanceM: past it they cover less than a pixel of a 720-line picture,
+// yet each costs a software renderer as much as a large one.
 struct WorldMeshes {
+    static constexpr float kDetailDistanceM = 60.0f;
     engine::MeshData solid;
     engine::MeshData glow;
+    engine::MeshData detail;
 };
 
 WorldMeshes buildWorldMeshes(const WorldAsset& world);

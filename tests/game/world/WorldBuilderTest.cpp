@@ -39,8 +39,8 @@ protected:
 
 TEST_P(BuiltWorld, DrawsInAHandfulOfCalls) {
     EXPECT_TRUE(fixture.warnings.empty()) << fixture.warnings.front();
-    // Scenery, glowing lamp heads and one call per lit colour of the traffic lights.
-    EXPECT_LE(builder->drawBatches(), 5);
+    // Scenery, its fine detail, glowing lamp heads and one call per lit colour of the traffic lights.
+    EXPECT_LE(builder->drawBatches(), 6);
     EXPECT_LT(builder->drawBatches(), 300);
     EXPECT_GE(builder->drawBatches(), 1);
 }
