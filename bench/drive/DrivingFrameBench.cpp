@@ -17,11 +17,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -167,8 +169,12 @@ void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool auto
     // at what is timed (the figures of such a run include the readback).
     const char* pictures = std::getenv("PARKLINE_FRAME_PICTURES");
     int frameNumber = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(std::size_t(state.max_iterations));
     for (auto _ : state) {
+        const auto frameStart = std::chrono::steady_clock::now();
         game.frame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         triangles += renderer.stats().triangles;
         partsHidden += renderer.stats().partsHidden;
         if (pictures && frameNumber % 100 == 0) keepPicture(game, std::filesystem::path(pictures) / (std::string(mode == game::GameMode::GameType::Career ? "career1" : "free") + "-" + std::to_string(frameNumber) + ".png"));
@@ -178,6 +184,12 @@ void timeDrive(benchmark::State& state, game::GameMode::GameType mode, bool auto
     state.counters["gameSecondsPerSecond"] = double(state.iterations()) / 60.0 / wallSeconds;
     // The software renderer's own threads: the CPU column above holds the game's thread only.
     state.counters["allThreadsCpuMs"] = (processCpuMs() - cpuBefore) / double(state.iterations());
+    // The median frame: the figure the frame target is set for, and one a few frames slowed by
+    // the machine's other work barely move, unlike the mean in the time columns.
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + std::ptrdiff_t(frameMs.size() / 2), frameMs.end());
+        state.counters["medianFrameMs"] = frameMs[frameMs.size() / 2];
+    }
     state.counters["drawCalls"] = game.runtime->service<engine::RenderSystem>()->drawCalls();
     // What the renderer sent the GPU a frame, and what it left out as hidden behind buildings.
     state.counters["triangles"] = triangles / double(state.iterations());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -31,6 +32,11 @@ constexpr GLuint kModelColumn0 = 3;
 constexpr GLuint kNormalColumn0 = 7;
 // Meshes larger than this are drawn in parts of about this many triangles (see MeshParts.h).
 constexpr std::size_t kPartTriangles = 512;
+// On a renderer that draws on the CPU, the meshes are handed over in batches of about this many
+// triangles: its threads shade the pixels of one batch while this thread sets up the next,
+// instead of all of them waiting for the whole frame. Fewer would spend more on each batch's
+// start than they win.
+constexpr int kTrianglesPerBatch = 6000;
 
 struct GlMesh {
     GLuint vertexArray = 0;
@@ -156,6 +162,7 @@ struct GlRenderer::State {
     MeshUniforms mesh{};
     SkyUniforms sky{};
     GLint overlayViewport = -1, overlayTexture = -1;
+    bool drawsOnTheCpu = false;
 
     GLuint emptyVertexArray = 0;  // the sky has no attributes, but core GL needs a bound array
     GLuint instanceBuffer = 0;
@@ -214,6 +221,12 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
     state->overlayTexture = state->overlayProgram.uniform("uTexture");
 
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, state->maxViewportPx);
+    // A mid-frame flush is what lets a software rasteriser start on the pixels early; a GPU that
+    // draws in tiles would store and reload its tiles for it, so only the former gets one.
+    if (const GLubyte* name = glGetString(GL_RENDERER)) {
+        const std::string renderer(reinterpret_cast<const char*>(name));
+        state->drawsOnTheCpu = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    }
     glGenVertexArrays(1, &state->emptyVertexArray);
     glGenBuffers(1, &state->instanceBuffer);
 
@@ -570,6 +583,7 @@ void GlRenderer::drawMeshes() {
     glUniform2f(s.mesh.fogRange, light.fogStartM, light.fogEndM);
 
     std::size_t instance = 0;
+    int batchTriangles = 0;
     const Material* boundMaterial = nullptr;
     for (const State::Group& group : groups) {
         const PartDraw& draw = s.partDraws[group.first];
@@ -596,6 +610,11 @@ void GlRenderer::drawMeshes() {
                                 reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)), count);
         ++s.stats.meshDrawCalls;
         s.stats.triangles += int(part.indexCount / 3) * count;
+        batchTriangles += int(part.indexCount / 3) * count;
+        if (s.drawsOnTheCpu && batchTriangles >= kTrianglesPerBatch) {
+            glFlush();
+            batchTriangles = 0;
+        }
         instance += std::size_t(count);
     }
 }
