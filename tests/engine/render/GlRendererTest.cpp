@@ -425,6 +425,81 @@ TEST_P(GlRendererTest, AMeshDrawnInPartsShowsWhatItShowsWhole) {
     keepArtefact(parts, std::string("parts-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
 }
 
+// The pixels two pictures differ in, every other row and column.
+int differingPixels(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            if (!near(pixel(a, x, y), pixel(b, x, y), 2)) ++differing;
+        }
+    }
+    return differing;
+}
+
+TEST_P(GlRendererTest, WhatLiesWhollyBehindSolidBoxesIsLeftOutAndThePictureStaysTheSame) {
+    // A street ends at a long wall; a block of towers stands behind it, one tower peeks out past
+    // its end, and a fine ground runs under all of them.
+    MeshData wall = mesh::box({.sizeM = {120, 30, 10}, .centreM = {-20, 15, -60}});
+    MeshData towers;
+    for (int i = 0; i < 60; ++i) {
+        const float x = -90.0f + float(i % 12) * 15.0f, z = -100.0f - float(i / 12) * 20.0f;
+        const MeshData tower = mesh::box({.sizeM = {6, 8.0f + float(i % 5) * 4.0f, 6}, .centreM = {x, 10, z}});
+        const auto base = std::uint32_t(towers.vertices.size());
+        towers.vertices.insert(towers.vertices.end(), tower.vertices.begin(), tower.vertices.end());
+        for (std::uint32_t index : tower.indices) towers.indices.push_back(base + index);
+    }
+    MeshData shut = wall;
+    shut.occluders.push_back({glm::scale(glm::translate(glm::mat4(1.0f), {-20, 15, -60}), {60, 15, 5})});
+    MeshHandle open = renderer().createMesh(wall), closed = renderer().createMesh(shut);
+    MeshHandle block = renderer().createMesh(towers);
+    MeshHandle ground = renderer().createMesh(mesh::plane({.sizeM = {600, 600}, .segmentsX = 64, .segmentsZ = 64}));
+    auto paint = std::make_shared<Material>(Material{.colour = {0.8f, 0.5f, 0.3f, 1}});
+    auto asphalt = std::make_shared<Material>(Material{.colour = {0.35f, 0.35f, 0.38f, 1}});
+    camera.positionM = {0, 2, 0};
+    camera.lookAt({0, 4, -100});
+    const auto draw = [&](MeshHandle front) {
+        begin();
+        renderer().submit(ground, asphalt, glm::mat4(1.0f));
+        renderer().submit(front, paint, glm::mat4(1.0f));
+        renderer().submit(block, paint, glm::mat4(1.0f));
+        return finish();
+    };
+    const Image everything = draw(open);
+    const FrameStats all = renderer().stats();
+    const Image culled = draw(closed);
+    const FrameStats fewer = renderer().stats();
+    EXPECT_EQ(all.partsHidden, 0);
+    EXPECT_GT(fewer.partsHidden, 0) << "the towers and the ground behind the wall";
+    EXPECT_LT(fewer.triangles, all.triangles);
+    EXPECT_GT(fewer.triangles, 2 * 12) << "the wall, the ground before it and the tower past its end still drawn";
+    // A part left out wrongly would leave a hole of sky or ground; the parts' order changes, so
+    // a pixel or two where two faces meet at the same depth may tip either way.
+    EXPECT_LT(differingPixels(everything, culled), 20);
+    keepArtefact(culled, std::string("occluded-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
+}
+
+TEST_P(GlRendererTest, FineDetailIsLeftOutPastItsDrawDistance) {
+    MeshData ledge = mesh::box({.sizeM = {4, 0.05f, 0.05f}});
+    ledge.drawDistanceM = 50.0f;
+    MeshHandle detail = renderer().createMesh(ledge);
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        int drawn;
+    };
+    // Measured to the nearest point of the box: the camera stands at the origin.
+    const Case cases[] = {{"near", {0, 0, -20}, 1}, {"its near end within reach", {0, 0, -50.02f}, 1},
+                          {"wholly past it", {0, 0, -51}, 0}, {"far", {0, 0, -300}, 0}};
+    camera.positionM = {0, 0, 0};
+    camera.lookAt({0, 0, -10});
+    for (const Case& c : cases) {
+        begin();
+        renderer().submit(detail, nullptr, glm::translate(glm::mat4(1.0f), c.at));
+        renderer().endFrame();
+        EXPECT_EQ(renderer().stats().meshDrawCalls, c.drawn) << c.name;
+    }
+}
+
 TEST_P(GlRendererTest, StaleMeshHandlesAreIgnoredWhenSubmitted) {
     MeshHandle box = renderer().createMesh(mesh::box());
     renderer().destroyMesh(box);
