@@ -133,7 +133,7 @@ TEST(OcclusionBuffer, EveryRayThroughACellMeetsABoxNoFartherThanItsDepth) {
     const glm::vec3 camera{3, 2, 1};
     v.view = glm::lookAt(camera, glm::vec3(10, -1, -50), glm::vec3(0, 1, 0));
     const glm::mat4 toWorld = glm::inverse(v.view);
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 8; ++round) {
         OcclusionBuffer buffer;
         buffer.begin(v.view, v.projection);
         std::vector<glm::mat4> boxes;

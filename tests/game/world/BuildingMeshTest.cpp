@@ -40,11 +40,12 @@ TEST(BuildingMesh, ItsWallsShutOffTheViewAndOnlyItsBandsEdgesAreDetail) {
     // A band's seen faces lie 6 cm out from a wall, across it; a triangle wholly in such a plane
     // is one of them.
     const auto inFront = [&](const engine::MeshData& mesh, std::size_t t) {
-        bool onX = true, onZ = true;
-        for (std::size_t k = 0; k < 3; ++k) {
+        const glm::vec3 first = local(mesh.vertices[mesh.indices[t]].position);
+        bool onX = std::fabs(std::fabs(first.x) - 10.06f) < 1e-3f, onZ = std::fabs(std::fabs(first.z) - 6.06f) < 1e-3f;
+        for (std::size_t k = 1; k < 3; ++k) {
             const glm::vec3 p = local(mesh.vertices[mesh.indices[t + k]].position);
-            onX = onX && std::fabs(std::fabs(p.x) - 10.06f) < 1e-3f;
-            onZ = onZ && std::fabs(std::fabs(p.z) - 6.06f) < 1e-3f;
+            onX = onX && std::fabs(p.x - first.x) < 1e-3f;
+            onZ = onZ && std::fabs(p.z - first.z) < 1e-3f;
         }
         return onX || onZ;
     };
