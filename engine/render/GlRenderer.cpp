@@ -498,7 +498,8 @@ void GlRenderer::drawMeshes() {
     s.occlusion.begin(view, projection);
     for (const DrawItem& item : s.items) {
         const GlMesh* mesh = s.meshes.get(item.mesh.slot, item.mesh.generation);
-        if (!mesh) continue;
+        // A mesh left out from afar may not be drawn where its boxes would shut off the view.
+        if (!mesh || std::isfinite(mesh->drawDistanceM)) continue;
         for (const OccluderBox& box : mesh->occluders) s.occlusion.addBox(item.model * box.frame);
     }
 

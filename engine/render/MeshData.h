@@ -27,7 +27,8 @@ struct OccluderBox {
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    // Solid boxes of the mesh (a town's buildings), drawn opaque by its faces.
+    // Solid boxes of the mesh (a town's buildings), drawn opaque by its faces. Ignored when the
+    // mesh has a draw distance: past it, its faces are not there to shut anything off.
     std::vector<OccluderBox> occluders;
     // Past this distance from the camera a part of the mesh is left out: for fine detail (the
     // thin edges of a ledge) that covers less than a pixel there.

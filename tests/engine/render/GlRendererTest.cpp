@@ -498,6 +498,21 @@ TEST_P(GlRendererTest, FineDetailIsLeftOutPastItsDrawDistance) {
         renderer().endFrame();
         EXPECT_EQ(renderer().stats().meshDrawCalls, c.drawn) << c.name;
     }
+    // The boxes of a mesh that is left out from afar shut off nothing: past its distance its faces
+    // are not there. Without a distance the same wall hides the box behind it.
+    MeshData wall = mesh::box({.sizeM = {4, 4, 0.5f}});
+    wall.occluders.push_back({glm::scale(glm::mat4(1.0f), {2, 2, 0.25f})});
+    MeshHandle solid = renderer().createMesh(wall);
+    wall.drawDistanceM = 50.0f;
+    MeshHandle fading = renderer().createMesh(wall);
+    MeshHandle behind = renderer().createMesh(mesh::box({.sizeM = {0.5f, 0.5f, 0.5f}}));
+    for (const auto& [front, hidden] : {std::pair{solid, 1}, std::pair{fading, 0}}) {
+        begin();
+        renderer().submit(front, nullptr, glm::translate(glm::mat4(1.0f), {0, 0, -3}));
+        renderer().submit(behind, nullptr, glm::translate(glm::mat4(1.0f), {0, 0, -6}));
+        renderer().endFrame();
+        EXPECT_EQ(renderer().stats().partsHidden, hidden);
+    }
 }
 
 TEST_P(GlRendererTest, StaleMeshHandlesAreIgnoredWhenSubmitted) {
