@@ -83,6 +83,22 @@ btDefaultCollisionConstructionInfo poolSizes() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
     return info;
 }
+
+// Bullet refreshes the bounds of every active object each step, and a trigger never stops
+// being active: the town's few hundred road sensors cost more in that refresh than the car's
+// whole step. A trigger moves only through setPose, which refreshes its bounds there and then.
+class TriggerAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getUserIndex2() == kKindTrigger) continue;
+            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -90,7 +106,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    TriggerAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<BodySlot> bodies;
     std::vector<std::uint32_t> freeBodies;
