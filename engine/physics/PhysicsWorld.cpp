@@ -75,12 +75,13 @@ struct PhysicsWorld::TriggerSlot {
 
 namespace {
 // Bullet sets aside room for 4,096 contact manifolds and as many collision algorithms up front
-// (4 MB); a driving scene keeps a few hundred. Past the pools it allocates as it goes, so the
-// sizes change memory, not behaviour.
+// (4 MB), every one of them written to when the pool is made, so all of it is resident for the
+// whole run. Past the pools it allocates one at a time, as pairs start to touch: the sizes
+// change memory, not behaviour, and a pair that starts touching is rare next to a step.
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
 
