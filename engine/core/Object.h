@@ -79,6 +79,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Through a handle that may outlive its object: a reference to an object already destroyed is
+// left alone.
+inline void setActive(const Handle<Object>& object, bool active) {
+    if (Object* o = object.get()) o->setActive(active);
+}
+
 template <class T, class... Args>
 T& Object::addComponent(Args&&... args) {
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));

@@ -22,10 +22,6 @@ namespace game {
 
 namespace {
 
-void setActive(const engine::Handle<engine::Object>& object, bool active) {
-    if (engine::Object* o = object.get()) o->setActive(active);
-}
-
 // A zero would mean no limit to the network library: a broken scene value keeps the default.
 double timeoutOf(float sceneSeconds, double defaultSeconds) {
     return sceneSeconds > 0.0f ? std::min(double(sceneSeconds), defaultSeconds) : defaultSeconds;

@@ -20,10 +20,6 @@ namespace game {
 
 namespace {
 
-void setActive(const engine::Handle<engine::Object>& object, bool active) {
-    if (engine::Object* o = object.get()) o->setActive(active);
-}
-
 // A dialog's buttons in tree order: the first answers yes, the second no.
 std::vector<engine::Button*> buttonsOf(const engine::Handle<engine::Object>& dialog) {
     engine::Object* o = dialog.get();

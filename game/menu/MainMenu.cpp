@@ -27,9 +27,6 @@ engine::RectTransform* panel(int index) {
     return ui ? ui->MenuPanel(index) : nullptr;
 }
 
-void setActive(const engine::Handle<engine::Object>& object, bool active) {
-    if (engine::Object* o = object.get()) o->setActive(active);
-}
 }  // namespace
 
 void MainMenu::Register(engine::TypeRegistry& types) {
