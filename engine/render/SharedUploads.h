@@ -54,8 +54,6 @@ public:
         return true;
     }
 
-    std::size_t size() const { return entries_.size(); }
-
 private:
     struct Entry {
         UploadKey key;
