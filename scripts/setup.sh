@@ -9,9 +9,13 @@ RELEASE_TREE=build
 RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=OFF -DPARKLINE_SANITIZERS=OFF)
 SANITIZER_TREE=build-asan
 # Line tables (-g1) are all a sanitizer report needs to name files and lines; full debug
-# information made the tree's compile a tenth slower.
+# information made the tree's compile a tenth slower. The tree is compiled by clang: with both
+# sanitizers it compiled what the unit tests run in 377 s of CPU where g++ took 893 s (the
+# tests themselves then ran in 478 s instead of 384 s), which more than halves a cold ./test's
+# longest step. The release game stays with g++, so every source is compiled by both.
 SANITIZER_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DPARKLINE_TESTS=ON -DPARKLINE_UNIT_TESTS=ON -DPARKLINE_SANITIZERS=ON
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+  -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++)
 
 
 install_missing_packages() {
@@ -59,6 +63,18 @@ configure_tree() {
   if [ -f "$dir/build.ninja" ] && options_in_force "$dir/CMakeCache.txt" "$@"; then
     return 0
   fi
+  # CMake cannot change a configured tree's compiler: it deletes the cache itself and then
+  # configures with only part of the options. A tree made by another compiler starts afresh.
+  local option
+  for option in "$@"; do
+    case $option in
+      -DCMAKE_C_COMPILER=* | -DCMAKE_CXX_COMPILER=*)
+        if [ -f "$dir/CMakeCache.txt" ] && ! options_in_force "$dir/CMakeCache.txt" "$option"; then
+          rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+        fi
+        ;;
+    esac
+  done
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
 
 }

@@ -164,8 +164,10 @@ void findAisles(LevelWorld& world) {
             // Bays of the two rows that face this aisle, where no parked car stands.
             for (std::size_t k = 0; k + 1 < lineXs.size(); ++k) {
                 const float x = (lineXs[k] + lineXs[k + 1]) * 0.5f;
-                for (const auto& [rowZ, heading] : {std::pair{(rows[i].first + rows[i].second) * 0.5f, 0.0f},
-                                                   std::pair{(rows[i + 1].first + rows[i + 1].second) * 0.5f, 180.0f}}) {
+                for (const auto& [rowCentreZ, heading] : {std::pair{(rows[i].first + rows[i].second) * 0.5f, 0.0f},
+                                                         std::pair{(rows[i + 1].first + rows[i + 1].second) * 0.5f, 180.0f}}) {
+                    // A copy, as the sanitizer build's compiler cannot capture a structured binding.
+                    const float rowZ = rowCentreZ;
                     const bool taken = std::any_of(w.props.begin(), w.props.end(), [&](const game::Prop& p) {
                         return p.kind == game::PropKind::ParkedCar && std::fabs(p.positionM.x - x) < 1.0f &&
                                std::fabs(p.positionM.z - rowZ) < 2.0f;

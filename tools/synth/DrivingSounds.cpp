@@ -46,18 +46,25 @@ Buffer crash() {
         out[i] += 0.9 * std::sin(phase) * strike(t, 0.002, 0.35) + 1.2 * dark.process(random.white()) * strike(t, 0.001, 0.5);
     }
     // Crunch: bursts of noise ringing through sheet-metal resonances, densest at the start.
+    // One draw a statement, as a function's arguments are evaluated in an order each compiler
+    // picks; the last argument is drawn first, as when the shipped sounds were made.
     for (int g = 0; g < 40; ++g) {
         const double at = 0.005 + 0.35 * std::pow(random.uniform(0, 1), 1.8);
-        addGrain(out, at, random.uniform(450.0, 3800.0), random.uniform(4.0, 14.0), random.uniform(0.02, 0.09),
-                 random.uniform(0.25, 0.7) * (1.0 - at), random);
+        const double gain = random.uniform(0.25, 0.7) * (1.0 - at);
+        const double decaySeconds = random.uniform(0.02, 0.09);
+        const double q = random.uniform(4.0, 14.0);
+        const double hz = random.uniform(450.0, 3800.0);
+        addGrain(out, at, hz, q, decaySeconds, gain, random);
     }
     // A few panels still ringing, and small debris landing later.
     const std::vector<Partial> panel = {{1.0, 1.0, 0.4}, {1.71, 0.6, 0.3}, {2.83, 0.35, 0.2}};
     addBell(out, 0.02, 310.0, panel, 0.08);
     addBell(out, 0.05, 470.0, panel, 0.06);
     for (int g = 0; g < 8; ++g) {
-        addGrain(out, 0.35 + 0.65 * random.uniform(0, 1), random.uniform(2500.0, 6000.0), 18.0, 0.03,
-                 random.uniform(0.08, 0.2), random);
+        const double gain = random.uniform(0.08, 0.2);
+        const double hz = random.uniform(2500.0, 6000.0);
+        const double at = 0.35 + 0.65 * random.uniform(0, 1);
+        addGrain(out, at, hz, 18.0, 0.03, gain, random);
     }
     finish(out, {.peakDbfs = -1.5, .highpassHz = 30.0, .fadeSeconds = 0.02});
     return out;

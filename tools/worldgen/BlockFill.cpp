@@ -191,9 +191,15 @@ void warehouses(game::WorldAsset& world, const Block& block, Rng& rng, const Pal
             for (float x = p.min.x + 3.0f; x + 2.6f < p.max.x - 3.0f; x += 3.0f) {
                 if (!rng.chance(0.7f)) continue;
                 const int stack = rng.integer(1, 3);
-                for (int k = 0; k < stack; ++k)
+                for (int k = 0; k < stack; ++k) {
+                    // One draw a statement: a function's arguments are evaluated in an order each
+                    // compiler picks. Blue is drawn first, as when the shipped worlds were made.
+                    const int blue = rng.integer(30, 160);
+                    const int green = rng.integer(40, 120);
+                    const int red = rng.integer(60, 200);
                     world.props.push_back({game::PropKind::Container, {x + 1.3f, kLotHeightM + 2.6f * float(k), (p.min.y + p.max.y) * 0.5f},
-                                           0.0f, 1.0f, jitter(engine::Color::rgba8(rng.integer(60, 200), rng.integer(40, 120), rng.integer(30, 160)), rng, 0.1f)});
+                                           0.0f, 1.0f, jitter(engine::Color::rgba8(red, green, blue), rng, 0.1f)});
+                }
             }
             continue;
         }
@@ -216,7 +222,11 @@ void containerYard(game::WorldAsset& world, const Block& block, Rng& rng) {
         for (float x = block.min.x + 3.0f; x + 2.5f < block.max.x - 3.0f; x += 2.7f) {
             if (!rng.chance(0.8f)) continue;
             const int stack = rng.integer(1, 4);
-            const engine::Color c = engine::Color::rgba8(rng.integer(50, 210), rng.integer(40, 130), rng.integer(30, 170));
+            // Blue first, as above.
+            const int blue = rng.integer(30, 170);
+            const int green = rng.integer(40, 130);
+            const int red = rng.integer(50, 210);
+            const engine::Color c = engine::Color::rgba8(red, green, blue);
             for (int k = 0; k < stack; ++k)
                 world.props.push_back({game::PropKind::Container, {x + 1.25f, kLotHeightM + 2.6f * float(k), z + 3.05f}, 0.0f, 1.0f,
                                        jitter(c, rng, 0.12f)});

@@ -28,10 +28,11 @@ TEST(WholeContent, LevelFaultsAreFoundThroughTheDrivingScene) {
     nlohmann::json level = (*levels)["levels"][0];  // career 1, on downtown
     const float startX = level["carPosition"]["position"][0].get<float>() + 40.0f;
     level["carPosition"]["position"][0] = startX;  // 40 m into the blocks beside the street
-    level["levelCars"] = {{{"levelCarIndex", 0}, {"pos", level["finishPos"]}}};
+    // Arrays of one are made explicitly: `{x}` alone is read as a copy of x by some compilers.
+    level["levelCars"] = nlohmann::json::array({{{"levelCarIndex", 0}, {"pos", level["finishPos"]}}});
     level.erase("route");
-    (*levels)["levelCars"] = {"assets/LevelCars/TestCar.json"};
-    (*levels)["levels"] = {level};
+    (*levels)["levelCars"] = nlohmann::json::array({"assets/LevelCars/TestCar.json"});
+    (*levels)["levels"] = nlohmann::json::array({level});
     folder.write("assets/LevelData.json", levels->dump(1));
 
     const CheckSummary summary = checkContent(folder.path());
