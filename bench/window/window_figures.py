@@ -7,7 +7,8 @@
   driving    the median frame over the last ten seconds of driving at 1280x720, from the
              driver's own frame-time dump (GALLIUM_HUD), for the free town and career level 1
   memory     the resident size of the process (VmRSS) at the menu's first frame, and after ten
-             seconds of driving (the state line the scripts print there)
+             seconds of driving (the state line the scripts print there), beside the floor's, and
+             the floor's again when it draws one triangle before its swap
 
 Runs of the game and of the floor alternate, and every figure is the median of --runs runs,
 so a machine whose speed drifts still compares like with like. Without a DISPLAY the script
@@ -116,7 +117,7 @@ def main():
             return [game, "--seed", "1", "--width", "1280", "--height", "720", "--data-dir",
                     os.path.join(work, data), "--script", os.path.join(HERE, script)] + content + quiet
 
-        start, floor_start, menu_mib, floor_mib = [], [], [], []
+        start, floor_start, menu_mib, floor_mib, triangle_mib = [], [], [], [], []
         # One run of each first, not counted: the files and the driver come into the cache.
         run_timed(game_command("menu.txt", "menu"), env, build, b'{"scene"')
         run_timed([floor], env, build, b"shown")
@@ -127,6 +128,7 @@ def main():
             wall, mib = run_timed([floor], env, build, b"shown")
             floor_start.append(wall)
             floor_mib.append(mib)
+            triangle_mib.append(run_timed([floor, "--triangle"], env, build, b"shown")[1])
 
         drives = {}
         for name, script in (("free town", "drive_free.txt"), ("career 1", "drive_career1.txt")):
@@ -149,6 +151,7 @@ def main():
         print(f"                          floor {spread(floor_start, 's', 3)}")
         print(f"resident at the menu      game  {spread(menu_mib, 'MiB', 1)}")
         print(f"                          floor {spread(floor_mib, 'MiB', 1)}")
+        print(f"                          floor with one triangle drawn {spread(triangle_mib, 'MiB', 1)}")
         for name, (medians, peaks) in drives.items():
             print(f"median driving frame      {name:<9} {spread(medians, 'ms', 2)}")
             print(f"resident after 10 s       {name:<9} {spread(peaks, 'MiB', 1)}")

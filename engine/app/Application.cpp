@@ -16,6 +16,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/ScriptSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/ui/UiGeometry.h"
@@ -57,6 +58,7 @@ std::uint32_t chooseSeed(const AppOptions& options) {
 }  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
+    setUpAllocator();
     log_.setLevel(options_.logLevel);
     RuntimeConfig config;
     config.contentDir = options_.contentDir;

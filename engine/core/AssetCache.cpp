@@ -83,6 +83,12 @@ Result<std::shared_ptr<Template>> AssetCache::loadTemplate(const std::string& pa
     return t;
 }
 
+void AssetCache::forgetUnusedTemplates() {
+    std::erase_if(loaded_, [](const auto& entry) {
+        return entry.second.use_count() == 1 && dynamic_cast<const Template*>(entry.second.get()) != nullptr;
+    });
+}
+
 void AssetCache::put(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->path = path;
     loaded_[path] = std::move(asset);

@@ -33,6 +33,10 @@ public:
     Result<std::shared_ptr<Template>> loadTemplate(const std::string& path);
     // An asset made in code (a generated mesh), found later under `path`.
     void put(const std::string& path, std::shared_ptr<Asset> asset);
+    // Drops the templates nothing holds any more (the menu's panels once a drive has loaded):
+    // a template is its whole parsed document, many times the size of its file. One asked for
+    // again is read again. Other assets stay, since they carry state of the run (a car's paint).
+    void forgetUnusedTemplates();
 
     const std::filesystem::path& contentDir() const { return contentDir_; }
     std::filesystem::path resolve(const std::string& path) const { return contentDir_ / path; }

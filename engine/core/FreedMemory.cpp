@@ -12,4 +12,11 @@ void returnFreedMemory() {
 #endif
 }
 
+void setUpAllocator() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 }  // namespace engine

@@ -97,8 +97,11 @@ void Runtime::frame(float realSeconds) {
     phase_ = Phase::Idle;
 
     // Once a new scene's first two frames have made what they make, what its loading let go of
-    // is given back.
-    if (freedMemoryFrames_ > 0 && --freedMemoryFrames_ == 0) returnFreedMemory();
+    // is given back, the templates only the last scene used with it.
+    if (freedMemoryFrames_ > 0 && --freedMemoryFrames_ == 0) {
+        assets_.forgetUnusedTemplates();
+        returnFreedMemory();
+    }
     finishDestruction();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;

@@ -52,6 +52,8 @@ Transform::Pose Transform::worldPose() const {
     return {c.position, c.rotation};
 }
 
+std::uint64_t Transform::worldVersion() const { return world().version; }
+
 void Transform::setPosition(const glm::vec3& world) {
     Object* parent = owner_.parent();
     localPosition = parent ? glm::vec3(glm::inverse(parent->transform().worldMatrix()) * glm::vec4(world, 1.0f)) : world;

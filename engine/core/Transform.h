@@ -37,6 +37,9 @@ public:
         glm::quat rotation;
     };
     Pose worldPose() const;
+    // Changes whenever the world values may have: two equal readings mean the world matrix,
+    // position and rotation are the same as they were. Unique across transforms, never 0.
+    std::uint64_t worldVersion() const;
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
 

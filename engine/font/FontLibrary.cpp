@@ -53,23 +53,55 @@ std::vector<FontSource> defaultFontSources() {
     };
 }
 
+// The face of a file, with Unicode characters chosen; nullptr when it cannot be read as one.
+FT_Face openFace(FT_Library library, const FontSource& source, std::string* error) {
+    FT_Face face = nullptr;
+    if (FT_Error status = FT_New_Face(library, source.path.c_str(), source.faceIndex, &face); status != 0) {
+        if (error) *error = "cannot load font " + source.path + " face " + std::to_string(source.faceIndex) + ": " +
+                            describeFreeTypeError(status);
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        FT_Done_Face(face);
+        if (error) *error = "font " + source.path + " has no scalable Unicode face";
+        return nullptr;
+    }
+    return face;
+}
+
 struct FontLibrary::Impl {
+    // A fallback face is read only when a character first needs it: a collection of CJK
+    // faces holds megabytes of tables that a game shown in a Latin script never looks at.
     struct Face {
         FT_Face face = nullptr;
         FontSource source;
         int pixelSize = 0;
+        long glyphCount = 0;
+        bool unreadable = false;  // gone or changed since it was added: it serves nothing
     };
 
     FT_Library library = nullptr;
     FT_Error initError = 0;
     std::vector<Face> faces;
 
+    FT_Face opened(std::size_t index) {
+        Face& face = faces[index];
+        if (face.face == nullptr && !face.unreadable) {
+            face.face = openFace(library, face.source, nullptr);
+            face.unreadable = face.face == nullptr;
+            face.pixelSize = 0;
+        }
+        return face.face;
+    }
+
     bool valid(GlyphId id) const {
         return id.face >= 0 && id.face < static_cast<int>(faces.size()) &&
-               id.glyph < static_cast<std::uint32_t>(faces[static_cast<std::size_t>(id.face)].face->num_glyphs);
+               id.glyph < static_cast<std::uint32_t>(faces[static_cast<std::size_t>(id.face)].glyphCount);
     }
 
     FT_Face sized(int faceIndex, int pixelSize) {
+        FT_Face opened = this->opened(static_cast<std::size_t>(faceIndex));
+        if (opened == nullptr) return nullptr;
         Face& face = faces[static_cast<std::size_t>(faceIndex)];
         pixelSize = std::clamp(pixelSize, minPixelSize, maxPixelSize);
         if (face.pixelSize != pixelSize) {
@@ -85,6 +117,11 @@ struct FontLibrary::Impl {
         if (face == nullptr || FT_Load_Glyph(face, id.glyph, glyphLoadFlags) != 0) return nullptr;
         return face->glyph;
     }
+
+    FT_UInt glyphOf(std::size_t index, char32_t character) {
+        FT_Face face = opened(index);
+        return face == nullptr ? 0 : FT_Get_Char_Index(face, character);
+    }
 };
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
@@ -93,7 +130,8 @@ FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& face : impl_->faces) FT_Done_Face(face.face);
+    for (auto& face : impl_->faces)
+        if (face.face != nullptr) FT_Done_Face(face.face);
     if (impl_->library != nullptr) FT_Done_FreeType(impl_->library);
 }
 
@@ -106,16 +144,17 @@ Result<> FontLibrary::addFace(const FontSource& source) {
         return Result<>::failure("font file missing: " + source.path);
     }
     if (source.faceIndex < 0) return Result<>::failure("negative face index in " + source.path);
-    FT_Face face = nullptr;
-    if (FT_Error error = FT_New_Face(impl_->library, source.path.c_str(), source.faceIndex, &face); error != 0) {
-        return Result<>::failure("cannot load font " + source.path + " face " + std::to_string(source.faceIndex) +
-                                 ": " + describeFreeTypeError(error));
-    }
-    if (!FT_IS_SCALABLE(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+    std::string error;
+    FT_Face face = openFace(impl_->library, source, &error);
+    if (face == nullptr) return Result<>::failure(error);
+    // The first face serves most text and every line's metrics; the others are opened again
+    // when a character first needs them.
+    const long glyphCount = face->num_glyphs;
+    if (!impl_->faces.empty()) {
         FT_Done_Face(face);
-        return Result<>::failure("font " + source.path + " has no scalable Unicode face");
+        face = nullptr;
     }
-    impl_->faces.push_back({face, source, 0});
+    impl_->faces.push_back({face, source, 0, glyphCount, false});
     return Result<>::success();
 }
 
@@ -133,14 +172,14 @@ const FontSource& FontLibrary::faceSource(int face) const { return impl_->faces.
 
 bool FontLibrary::faceHasCharacter(int face, char32_t character) const {
     if (face < 0 || face >= faceCount()) return false;
-    return FT_Get_Char_Index(impl_->faces[static_cast<std::size_t>(face)].face, character) != 0;
+    return impl_->glyphOf(static_cast<std::size_t>(face), character) != 0;
 }
 
 GlyphId FontLibrary::findGlyph(char32_t character) const {
     if (impl_->faces.empty()) return {};
     for (char32_t wanted : {character, replacementCharacter}) {
         for (std::size_t i = 0; i < impl_->faces.size(); ++i) {
-            if (FT_UInt glyph = FT_Get_Char_Index(impl_->faces[i].face, wanted); glyph != 0) {
+            if (FT_UInt glyph = impl_->glyphOf(i, wanted); glyph != 0) {
                 return {static_cast<int>(i), glyph};
             }
         }
@@ -170,8 +209,8 @@ std::optional<float> FontLibrary::glyphAdvance(GlyphId id, int pixelSize) {
 
 float FontLibrary::kerning(GlyphId left, GlyphId right, int pixelSize) {
     if (left.face != right.face || !impl_->valid(left) || !impl_->valid(right)) return 0.0f;
-    if (!FT_HAS_KERNING(impl_->faces[static_cast<std::size_t>(left.face)].face)) return 0.0f;
     FT_Face face = impl_->sized(left.face, pixelSize);
+    if (face == nullptr || !FT_HAS_KERNING(face)) return 0.0f;
     FT_Vector delta{};
     // Grid-fitted kerning keeps pens on whole pixels, like the hinted advances.
     if (face == nullptr || FT_Get_Kerning(face, left.glyph, right.glyph, FT_KERNING_DEFAULT, &delta) != 0) return 0.0f;

@@ -106,6 +106,7 @@ void PhysicsSystem::rebuild(std::uint64_t owner) {
     if (found == entries_.end()) return;
     Entry& entry = found->second;
     clear(entry);
+    entry.placedVersion = 0;
     Object* object = entry.object.get();
     if (!object) {
         if (entry.external) return;
@@ -193,8 +194,13 @@ void PhysicsSystem::placeFromTransforms(Runtime& runtime) {
     // Only reads of transforms here: the town's sensors share their parents, each checked once.
     const TransformScan scan(runtime);
     for (auto& [owner, entry] : entries_) {
+        const bool placesBody = entry.body && !entry.external && entry.type != BodyType::Dynamic;
+        if (entry.triggers.empty() && !placesBody) continue;
         Object* object = entry.object.get();
         if (!object) continue;
+        const std::uint64_t version = object->transform().worldVersion();
+        if (version == entry.placedVersion && entry.type != BodyType::Kinematic) continue;
+        entry.placedVersion = version;
         const Pose pose = worldPose(*object);
         // Most triggers never move (road sensors); putting one where it already is would only
         // make the broadphase look at it again.

@@ -47,6 +47,9 @@ private:
         bool external = false;
         BodyType type = BodyType::Static;
         Pose placed;  // where a static body was put, to notice moves
+        // The object's world version when its static body and triggers were last found in
+        // place: while it reads the same, nothing of theirs can have moved.
+        std::uint64_t placedVersion = 0;
         struct Trigger {
             TriggerId id;
             glm::vec3 centre;  // the collider's, in the object's space

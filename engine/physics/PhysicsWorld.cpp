@@ -75,14 +75,31 @@ struct PhysicsWorld::TriggerSlot {
 
 namespace {
 // Bullet sets aside room for 4,096 contact manifolds and as many collision algorithms up front
-// (4 MB); a driving scene keeps a few hundred. Past the pools it allocates as it goes, so the
-// sizes change memory, not behaviour.
+// (4 MB), every one of them written to when the pool is made, so all of it is resident for the
+// whole run. Past the pools it allocates one at a time, as pairs start to touch: the sizes
+// change memory, not behaviour, and a pair that starts touching is rare next to a step.
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
+
+// Bullet refreshes the bounds of every active object each step, and a trigger never stops
+// being active: the town's few hundred road sensors cost more in that refresh than the car's
+// whole step. A trigger moves only through setPose, which refreshes its bounds there and then.
+class TriggerAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getUserIndex2() == kKindTrigger) continue;
+            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -90,7 +107,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    TriggerAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<BodySlot> bodies;
     std::vector<std::uint32_t> freeBodies;

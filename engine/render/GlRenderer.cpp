@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/MipChain.h"
 #include "engine/render/OcclusionBuffer.h"
 #include "engine/render/OverlayGeometry.h"
+#include "engine/render/SharedUploads.h"
 #include "engine/render/SlotPool.h"
 
 namespace engine {
@@ -122,6 +124,9 @@ struct SkyUniforms {
     GLint inverseViewProjection, cameraPosition, topColour, horizonColour;
 };
 
+// Meshes up to this many corners are looked for among the uploads already made.
+constexpr std::size_t kShareableVertices = 65536;
+
 void releaseMesh(GlMesh& mesh) {
     glDeleteVertexArrays(1, &mesh.vertexArray);
     glDeleteBuffers(1, &mesh.vertexBuffer);
@@ -171,6 +176,7 @@ struct GlRenderer::State {
     GLuint whiteTexture = 0;
 
     SlotPool<GlMesh> meshes;
+    render_detail::SharedUploads<GlMesh> sharedMeshes;
     SlotPool<GlTexture> textures;
     // Textures destroyed while this frame's queued overlay still draws them (a picture swapped
     // for its mipmapped copy half-way through the interface): deleted once the frame is drawn,
@@ -264,7 +270,9 @@ GlRenderer::GlRenderer(std::unique_ptr<State> state) : state_(std::move(state)) 
 
 GlRenderer::~GlRenderer() {
     State& s = *state_;
-    s.meshes.forEach([](GlMesh& mesh) { releaseMesh(mesh); });
+    s.meshes.forEach([&s](GlMesh& mesh) {
+        if (s.sharedMeshes.release(mesh.vertexArray)) releaseMesh(mesh);
+    });
     s.textures.forEach([](GlTexture& texture) { glDeleteTextures(1, &texture.id); });
     deletePendingTextures();
     glDeleteTextures(1, &s.whiteTexture);
@@ -285,12 +293,6 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     mesh.occluders = data.occluders;
     mesh.drawDistanceM = data.drawDistanceM;
     const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
-
-    glGenVertexArrays(1, &mesh.vertexArray);
-    glGenBuffers(1, &mesh.vertexBuffer);
-    glGenBuffers(1, &mesh.indexBuffer);
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     std::vector<PackedVertex> packed;
     if (partition.vertexOrder.empty()) {
         packed.reserve(data.vertices.size());
@@ -299,6 +301,23 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
         packed.reserve(partition.vertexOrder.size());
         for (std::uint32_t from : partition.vertexOrder) packed.push_back(pack(data.vertices[from]));
     }
+    // A car's or a wheel's mesh comes once per copy of it; a town's is one of a kind and would
+    // only be hashed for nothing.
+    const bool shareable = packed.size() <= kShareableVertices;
+    render_detail::UploadKey key;
+    if (shareable) {
+        key = render_detail::uploadKey(std::as_bytes(std::span(packed)), std::as_bytes(std::span(indices)));
+        if (const GlMesh* same = state_->sharedMeshes.share(key)) {
+            auto id = state_->meshes.add(*same);
+            return {id.slot, id.generation};
+        }
+    }
+
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(PackedVertex)), packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
@@ -321,12 +340,14 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
         glVertexAttribDivisor(kNormalColumn0 + column, 1);
     }
     glBindVertexArray(0);
+    if (shareable) state_->sharedMeshes.add(key, mesh.vertexArray, mesh);
     auto id = state_->meshes.add(mesh);
     return {id.slot, id.generation};
 }
 
 void GlRenderer::destroyMesh(MeshHandle mesh) {
-    if (auto removed = state_->meshes.remove(mesh.slot, mesh.generation)) releaseMesh(*removed);
+    if (auto removed = state_->meshes.remove(mesh.slot, mesh.generation))
+        if (state_->sharedMeshes.release(removed->vertexArray)) releaseMesh(*removed);
 }
 
 bool GlRenderer::isAlive(MeshHandle mesh) const { return state_->meshes.get(mesh.slot, mesh.generation) != nullptr; }

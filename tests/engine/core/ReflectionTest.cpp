@@ -148,6 +148,29 @@ TEST_F(ReflectionTest, AssetsLoadOnceAndAreShared) {
     EXPECT_EQ(b->title, "changed");
 }
 
+TEST_F(ReflectionTest, TemplatesNothingHoldsAreForgottenAndReadAgainWhileTheRestStays) {
+    write("templates/held.json", R"({"name": "Held"})");
+    write("templates/dropped.json", R"({"name": "Dropped"})");
+    write("assets/cat.json", R"({"type": "Catalogue", "title": "Cars"})");
+    auto held = runtime->assets().loadTemplate("templates/held.json");
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(runtime->assets().loadTemplate("templates/dropped.json"));
+    runtime->assets().load<Catalogue>("assets/cat.json")->title = "painted";
+    write("templates/held.json", R"({"name": "HeldAgain"})");
+    write("templates/dropped.json", R"({"name": "DroppedAgain"})");
+
+    runtime->assets().forgetUnusedTemplates();
+
+    auto heldNow = runtime->assets().loadTemplate("templates/held.json");
+    ASSERT_TRUE(heldNow);
+    EXPECT_EQ(heldNow.value(), held.value()) << "a template in use is kept as it is";
+    auto droppedNow = runtime->assets().loadTemplate("templates/dropped.json");
+    ASSERT_TRUE(droppedNow);
+    EXPECT_EQ(droppedNow.value()->root["name"], "DroppedAgain") << "one nothing held is read again";
+    // Assets other than templates carry the run's state, held or not.
+    EXPECT_EQ(runtime->assets().load<Catalogue>("assets/cat.json")->title, "painted");
+}
+
 TEST_F(ReflectionTest, AssetPathsMayNotLeaveTheContentFolder) {
     auto outside = runtime->assets().load("../outside.json", typeid(Catalogue));
     EXPECT_FALSE(outside);

@@ -91,6 +91,30 @@ TEST(FontLibrary, BadSourcesAreSkippedWithAMessageAndTheRestLoad) {
     EXPECT_EQ(fonts.faceSource(0).path, defaultFontSources()[0].path);
 }
 
+// A fallback face is read when a character first needs it. One whose file is gone by then (a
+// font package removed while the game runs) serves nothing, and the chain goes on without it.
+TEST(FontLibrary, AFallbackFaceGoneBeforeItsFirstUseServesNothing) {
+    const testsupport::TestFolder folder;
+    const auto latin = folder / "latin.ttf";
+    std::filesystem::copy_file(defaultFontSources()[0].path, latin);
+
+    FontLibrary fonts;
+    // The CJK face lacks the dotless i, which only the copied Latin face has.
+    ASSERT_TRUE(fonts.addFaces({defaultFontSources()[1], {latin.string(), 0}}).empty());
+    ASSERT_EQ(fonts.faceCount(), 2);
+    std::filesystem::remove(latin);
+
+    EXPECT_FALSE(fonts.faceHasCharacter(1, U'ı'));
+    const GlyphId id = fonts.findGlyph(U'ı');
+    EXPECT_NE(id.face, 1);
+    EXPECT_EQ(id, fonts.findGlyph(replacementCharacter));
+    EXPECT_FALSE(fonts.renderGlyph({1, 1}, 20).has_value());
+    EXPECT_FALSE(fonts.glyphAdvance({1, 1}, 20).has_value());
+    EXPECT_EQ(fonts.kerning({1, 1}, {1, 2}, 20), 0.0f);
+    // The face that was read at once still serves its own letters.
+    EXPECT_EQ(fonts.findGlyph(U'漂').face, 0);
+}
+
 TEST(FontLibrary, EmptyChainAndInvalidIdsFailSoftly) {
     FontLibrary fonts;
     EXPECT_EQ(fonts.findGlyph(U'a'), GlyphId{});

@@ -104,6 +104,32 @@ TEST_F(PhysicsComponents, ChildCollidersJoinTheParentBodyAndEnterATriggerOnce) {
     EXPECT_EQ(count("Car.exit:Gate"), 2) << "deactivating the trigger is an exit";
 }
 
+// Road sensors sit under a parent that never moves, so their placement is only looked at
+// again when something above them changed: a move of the parent alone must still carry them.
+TEST_F(PhysicsComponents, TriggersAndStaticBodiesFollowAMoveOfAParentAlone) {
+    ground();
+    Object& car = crate("Car", {0.0f, 0.5f, 0.0f}, static_cast<int>(CollisionGroup::Car));
+    car.getComponent<Collider>()->size = {1.8f, 1.0f, 4.0f};
+    Object& road = runtime->createObject("Road");
+    Object& sensors = runtime->createObject("Sensors", &road);
+    Object& gate = make("Gate", {0.0f, 1.0f, 0.0f});
+    gate.setParent(&sensors);
+    gate.addComponent<TriggerVolume>().size = {6.0f, 4.0f, 1.0f};
+    Object& shelf = make("Shelf", {0.0f, 3.0f, 40.0f});
+    shelf.setParent(&sensors);
+    shelf.addComponent<Collider>().size = {4.0f, 0.2f, 4.0f};
+    seconds(0.5f);
+    ASSERT_EQ(count("Gate.enter:Car"), 1);
+
+    road.transform().localPosition = {0.0f, 0.0f, -40.0f};
+    seconds(0.1f);
+    EXPECT_EQ(count("Gate.exit:Car"), 1) << "the sensor stayed where its parent left it";
+    // The shelf came along too: it now stands over the car, which a crate dropped on it shows.
+    Object& box = crate("Box", {0.0f, 4.0f, 0.0f});
+    seconds(1.0f);
+    EXPECT_GT(box.transform().position().y, 3.0f) << "the shelf stayed where its parent left it";
+}
+
 TEST_F(PhysicsComponents, TriggerIgnoresBodiesOutsideItsMaskAndEventsSkipDestroyedObjects) {
     ground();
     crate("Crate", {0.0f, 0.5f, 0.0f});  // default group, not a car

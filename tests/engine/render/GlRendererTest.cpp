@@ -527,6 +527,35 @@ TEST_P(GlRendererTest, StaleMeshHandlesAreIgnoredWhenSubmitted) {
     EXPECT_EQ(renderer().stats().meshDrawCalls, 0);
 }
 
+// Identical meshes (every copy of a car) share one upload: letting go of one handle must not
+// take the picture from the others, and once the last is gone the same content is uploaded
+// afresh instead of being handed the deleted names.
+TEST_P(GlRendererTest, IdenticalMeshesShareAnUploadThatLastsAsLongAsItsLastHandle) {
+    const MeshData boxData = mesh::box({.sizeM = {2, 1, 2}, .centreM = {0, 0.5f, 0}});
+    auto paint = std::make_shared<Material>(Material{.colour = {0.9f, 0.3f, 0.1f, 1}});
+    const auto drawsTheBox = [&](MeshHandle mesh) {
+        begin();
+        renderer().submit(mesh, paint, glm::mat4(1.0f));
+        Image image = finish();
+        const Rgba front = pixel(image, 640, 400);
+        return front[0] > front[2] + 30;
+    };
+
+    MeshHandle first = renderer().createMesh(boxData);
+    MeshHandle second = renderer().createMesh(boxData);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.slot, second.slot);
+    renderer().destroyMesh(first);
+    EXPECT_FALSE(renderer().isAlive(first));
+    EXPECT_TRUE(renderer().isAlive(second));
+    EXPECT_TRUE(drawsTheBox(second)) << "the box went with its first handle";
+
+    renderer().destroyMesh(second);
+    MeshHandle again = renderer().createMesh(boxData);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(drawsTheBox(again)) << "a mesh uploaded after every copy was gone draws nothing";
+}
+
 TEST_P(GlRendererTest, ACityOfThreeHundredBuildingsStaysFarUnderThreeHundredCalls) {
     std::vector<MeshHandle> shapes;
     for (int shape = 0; shape < 6; ++shape) {
