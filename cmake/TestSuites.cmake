@@ -5,7 +5,8 @@
 # was half of the unit tests' time on two cores. A suite's cases share a fixture and are written
 # to run one after another, so a process a suite keeps the cost to a few hundred processes while
 # `ctest -R` and `--repeat until-fail` still pick out and repeat one suite. A failing case is
-# named in its suite's output.
+# named in its suite's output. A suite of more than six cases runs in parts ("Suite#1", ...), so
+# no one suite holds up a parallel run.
 #
 # parkline_add_test_suites(target LABELS label [TIMEOUT seconds] [EACH_CASE]): registers the
 # suites once the target is built (the suites are read from the binary itself, so a new suite
@@ -28,6 +29,8 @@ function(parkline_add_test_suites target)
       -P ${CMAKE_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${suites_file}
     VERBATIM)
+  # The list is written when the binary links: a change to how it is written links again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/ListTestSuites.cmake)
   # Until the binary is built its suites are unknown; a stand-in test with the same labels fails
   # instead, so a run of those labels before the build never passes by leaving the binary out.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)

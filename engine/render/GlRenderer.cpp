@@ -308,7 +308,11 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     if (shareable) {
         key = render_detail::uploadKey(std::as_bytes(std::span(packed)), std::as_bytes(std::span(indices)));
         if (const GlMesh* same = state_->sharedMeshes.share(key)) {
-            auto id = state_->meshes.add(*same);
+            // Only the buffers are shared: what the mesh hides and how far it is drawn are its own.
+            GlMesh copy = *same;
+            copy.occluders = std::move(mesh.occluders);
+            copy.drawDistanceM = mesh.drawDistanceM;
+            auto id = state_->meshes.add(std::move(copy));
             return {id.slot, id.generation};
         }
     }
