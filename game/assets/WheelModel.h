@@ -58,6 +58,7 @@ private:
     void release();
 
     engine::MeshHandle mesh_;
+    engine::MeshHandle farMesh_;  // its look from afar (generateFarWheel)
     engine::Handle<engine::Object> tyre_;
     std::shared_ptr<engine::Material> material_ = std::make_shared<engine::Material>();
     int builtRim_ = -1;
