@@ -7,8 +7,6 @@
 #include <span>
 #include <string>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -521,10 +519,8 @@ void GlRenderer::drawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-static int dumpFrame = 0;
 void GlRenderer::drawMeshes() {
     State& s = *state_;
-    ++dumpFrame;
     if (s.items.empty()) return;
     float aspect = float(s.frame.widthPx) / float(s.frame.heightPx);
     const glm::mat4 view = s.camera.view(), projection = s.camera.projection(aspect);
@@ -674,9 +670,6 @@ void GlRenderer::drawMeshes() {
                                     reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)), count);
             instance += std::size_t(count);
         }
-        if (std::getenv("DUMPDRAWS") && s.stats.partsHidden >= 0) {
-            if (dumpFrame == 300) fprintf(stderr, "DRAW mesh %u parts %zu tris %u count %d dist %.1f\n", draw.slot, draw.mesh->parts.size(), part.indexCount / 3, count, draw.distance);
-        }
         ++s.stats.meshDrawCalls;
         s.stats.triangles += int(part.indexCount / 3) * count;
         batchTriangles += int(part.indexCount / 3) * count;
@@ -688,7 +681,6 @@ void GlRenderer::drawMeshes() {
 }
 
 void GlRenderer::drawOverlay() {
-    if (std::getenv("DUMPDRAWS")) { static int n = 0; ++n; if (n == 301) fprintf(stderr, "END\n"); }
     State& s = *state_;
     if (s.overlayRuns.empty()) return;
     GLsizei quads = GLsizei(s.overlayVertices.size() / 4);
