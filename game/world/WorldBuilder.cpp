@@ -97,7 +97,7 @@ void WorldBuilder::buildMeshes(engine::Object& root) {
         show(scenery, meshes.solid, lit);
         show(scenery, meshes.detail, lit);
         show(scenery, meshes.glow, material(0.8f));
-        showParkedCars(scenery, meshes.parkedCars, lit);
+        showParkedCars(renderer, scenery, meshes.parkedCars, lit);
     }
 
     // One shared mesh per lamp colour: every post's lamp of that colour is one instanced draw.
@@ -109,7 +109,7 @@ void WorldBuilder::buildMeshes(engine::Object& root) {
     }
 }
 
-void WorldBuilder::showParkedCars(engine::Object& scenery, const std::vector<ParkedCarPlace>& cars,
+void WorldBuilder::showParkedCars(engine::Renderer& renderer, engine::Object& scenery, const std::vector<ParkedCarPlace>& cars,
                                   const std::shared_ptr<engine::Material>& lit) {
     if (cars.empty()) return;
     // Neighbours share a mesh and switch looks together: a hundred cars of a hundred paints as
@@ -120,7 +120,6 @@ void WorldBuilder::showParkedCars(engine::Object& scenery, const std::vector<Par
         cells[{static_cast<int>(std::floor(at.x / kParkedCarCellM)), static_cast<int>(std::floor(at.z / kParkedCarCellM))}]
             .push_back(&car);
     }
-    engine::Renderer& renderer = runtime().service<engine::RenderSystem>()->renderer();
     engine::Object& parked = runtime().createObject("ParkedCars", &scenery);
     for (const auto& [cell, inCell] : cells) {
         glm::vec3 centre(0.0f);
@@ -138,8 +137,8 @@ void WorldBuilder::showParkedCars(engine::Object& scenery, const std::vector<Par
         drawn.material = lit;
         drawn.mesh = renderer.createMesh(nearLook);
         drawn.farMesh = renderer.createMesh(farLook);
-        // The look switches by the group's centre: its nearest car is then still half a cell
-        // beyond the distance its plainer look is made for.
+        // The look switches by the group's centre, so the switch moves out by more than half a
+        // square's diagonal: no car of the group is then nearer than its plainer look is made for.
         drawn.farFromM = kParkedCarFarFromM + kParkedCarCellM * 0.75f;
         for (engine::MeshHandle mesh : {drawn.mesh, drawn.farMesh})
             if (mesh) meshes_.push_back(mesh);

@@ -11,6 +11,7 @@
 #include "game/world/WorldMesh.h"
 
 namespace engine {
+class Renderer;
 class SceneBuilder;
 }
 
@@ -46,7 +47,7 @@ protected:
 private:
     void build();
     void buildMeshes(engine::Object& root);
-    void showParkedCars(engine::Object& scenery, const std::vector<ParkedCarPlace>& cars,
+    void showParkedCars(engine::Renderer& renderer, engine::Object& scenery, const std::vector<ParkedCarPlace>& cars,
                         const std::shared_ptr<engine::Material>& lit);
     void buildColliders(engine::Object& root);
     void buildLightsAndPlaces(engine::Object& root);
