@@ -342,13 +342,20 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, colour)));
     // The model and normal columns are pointed into the shared instance buffer at draw time.
+    // Until then they point at its start: a mesh only ever drawn as one copy (whose program
+    // reads none of them) must still not leave an enabled array without a buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, state_->instanceBuffer);
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kModelColumn0 + column);
         glVertexAttribDivisor(kModelColumn0 + column, 1);
+        glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
     }
     for (GLuint column = 0; column < 3; ++column) {
         glEnableVertexAttribArray(kNormalColumn0 + column);
         glVertexAttribDivisor(kNormalColumn0 + column, 1);
+        glVertexAttribPointer(kNormalColumn0 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
     }
     glBindVertexArray(0);
     if (shareable) state_->sharedMeshes.add(key, mesh.vertexArray, mesh);
