@@ -152,13 +152,17 @@ engine::MeshData generateFarWheel(const RimShape& rim, const WheelSize& size) {
     constexpr int kSegments = 10;
     const float R = size.radiusM, hw = size.widthM * 0.5f;
     const float rimR = R * rim.rimShare;
+    const float lipR = rimR * 0.88f;
     const float face = hw - 0.005f;
-    // The spokes and the dark well between them blend into one tone a few pixels wide.
-    const glm::vec4 rimTone(glm::mix(rim.colour, glm::vec3(kWell), 0.4f), 1.0f);
+    // The lip stays a bright ring; inside it the spokes and the dark well between them blend
+    // into one tone a few pixels wide.
+    const glm::vec4 rimColour(rim.colour, 1.0f);
+    const glm::vec4 spokeTone(glm::mix(rim.colour, glm::vec3(kWell), 0.5f), 1.0f);
     lathe(w, rimR, -hw, R, -hw, 0.0f, -1.0f, kRubber, kSegments);
     lathe(w, R, -hw, R, hw, 1.0f, 0.0f, kRubber, kSegments);
     lathe(w, R, hw, rimR, face, 0.0f, 1.0f, kRubber, kSegments);
-    disc(w, rimR, face - rim.dishM, 1.0f, rimTone, kSegments);
+    lathe(w, rimR, face, lipR, face, 0.0f, 1.0f, rimColour, kSegments);
+    disc(w, lipR, face - rim.dishM, 1.0f, spokeTone, kSegments);
     disc(w, rimR, -hw, -1.0f, kWell, kSegments);
     return mesh;
 }
