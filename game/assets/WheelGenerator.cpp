@@ -149,7 +149,8 @@ engine::MeshData generateWheel(const RimShape& rim, const WheelSize& size) {
 engine::MeshData generateFarWheel(const RimShape& rim, const WheelSize& size) {
     engine::MeshData mesh;
     MeshWriter w(mesh);
-    constexpr int kSegments = 10;
+    // Twelve, so that the outline reaches as far along and across as the round tyre does.
+    constexpr int kSegments = 12;
     const float R = size.radiusM, hw = size.widthM * 0.5f;
     const float rimR = R * rim.rimShare;
     const float lipR = rimR * 0.88f;
