@@ -112,6 +112,12 @@ void UiSystem::walk(Runtime&, const Visitor& visit, bool syncTransforms) {
 
 unsigned UiSystem::rolesOf(const Component& c) {
     const std::type_info& type = typeid(c);
+    // A type's info is one object within the program: the address settles nearly every look-up,
+    // and comparing by name (a string compare here) is left for a type met through another
+    // library's copy of its info.
+    for (const TypeRoles& r : roles_) {
+        if (r.type == &type) return r.roles;
+    }
     for (const TypeRoles& r : roles_) {
         if (*r.type == type) return r.roles;
     }
@@ -120,6 +126,7 @@ unsigned UiSystem::rolesOf(const Component& c) {
     if (dynamic_cast<const RectTransform*>(&c)) roles |= kRect;
     if (dynamic_cast<const Graphic*>(&c)) roles |= kGraphic;
     if (dynamic_cast<const RectMask*>(&c)) roles |= kMask;
+    if (dynamic_cast<const Button*>(&c)) roles |= kButton;
     roles_.push_back({&type, roles});
     return roles;
 }
@@ -129,7 +136,7 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
     const auto& components = object.components();
     Canvas* canvas = nullptr;
     RectTransform* rect = nullptr;
-    bool masks = false, hasGraphics = false;
+    bool masks = false, hasGraphics = false, hasButton = false;
     for (const auto& owned : components) {
         Component* c = owned.get();
         if (!c->alive()) continue;
@@ -138,6 +145,7 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
         if ((roles & kRect) && !rect) rect = static_cast<RectTransform*>(c);
         if ((roles & kMask) && c->enabled()) masks = true;
         if (roles & kGraphic) hasGraphics = true;
+        if (roles & kButton) hasButton = true;
     }
     RectFrame frame;
     if (canvas) {
@@ -156,7 +164,7 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
         for (const auto& owned : components) {
             Component* c = owned.get();
             if (!c->alive() || !c->enabled() || !(rolesOf(*c) & kGraphic)) continue;
-            visit({&object, static_cast<const Graphic*>(c), &frame, &clip});
+            visit({&object, static_cast<const Graphic*>(c), &frame, &clip, hasButton});
         }
     }
     if (masks) {
@@ -219,7 +227,7 @@ std::vector<Focusable> UiSystem::focusables(Runtime& runtime) {
     walk(runtime, [&](const Visit& v) {
         if (v.graphic->raycastTarget) targets.push_back({v.object, v.frame->corners(), *v.clip});
         // An object's graphics are met one after another: one candidate per button.
-        if (!candidates.empty() && &candidates.back().button->object() == v.object) return;
+        if (!v.hasButton || (!candidates.empty() && &candidates.back().button->object() == v.object)) return;
         Button* button = v.object->getComponent<Button>();
         if (button && button->interactable && button->isActiveAndEnabled()) candidates.push_back({button, v.frame->corners()});
     }, false);

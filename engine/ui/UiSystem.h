@@ -105,6 +105,7 @@ private:
         const Graphic* graphic;
         const RectFrame* frame;
         const ClipRect* clip;
+        bool hasButton;  // a live Button among the object's components
     };
     using Visitor = std::function<void(const Visit&)>;
 
@@ -117,7 +118,7 @@ private:
     std::string checkReachable(Object& widget, glm::vec2& centre);
     // What a component is to the layout, worked out once per component type: the walk meets
     // every component of every UI object each frame, and casts are dear by comparison.
-    enum Role : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kMask = 8 };
+    enum Role : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kMask = 8, kButton = 16 };
     unsigned rolesOf(const Component& component);
     struct TypeRoles {
         const std::type_info* type;
