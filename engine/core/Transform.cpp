@@ -13,10 +13,10 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-const Transform::WorldCache& Transform::world() const {
+Transform::Transform(Object& owner) : owner_(owner), scan_(&owner.runtime().transformScanValue()) {}
+
+const Transform::WorldCache& Transform::refresh(std::uint64_t scan) const {
     WorldCache& c = cache_;
-    const std::uint64_t scan = owner_.runtime().transformScan();
-    if (scan != 0 && c.scan == scan && c.version != 0) return c;
     c.scan = scan;
     Object* parentObject = owner_.parent();
     const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
@@ -52,7 +52,6 @@ Transform::Pose Transform::worldPose() const {
     return {c.position, c.rotation};
 }
 
-std::uint64_t Transform::worldVersion() const { return world().version; }
 
 void Transform::setPosition(const glm::vec3& world) {
     Object* parent = owner_.parent();
