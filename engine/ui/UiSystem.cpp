@@ -76,6 +76,17 @@ bool UiSystem::anyFocusScope() {
     return false;
 }
 
+bool UiSystem::anyButtonInScope() {
+    std::erase_if(scopes_, [](const Handle<FocusScope>& h) { return !h; });
+    for (const auto& scope : scopes_) {
+        if (!scope->enabled() || !scope->object().activeInHierarchy()) continue;
+        for (const Button* button : scope->object().getComponentsInChildren<Button>()) {
+            if (button->interactable && button->isActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
+
 Object* UiSystem::focusedObject() const {
     Button* button = focus_.focused();
     return button ? &button->object() : nullptr;
@@ -160,7 +171,7 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
     } else {
         frame = parentFrame;
     }
-    if (hasGraphics) {
+    if (hasGraphics && visit) {
         for (const auto& owned : components) {
             Component* c = owned.get();
             if (!c->alive() || !c->enabled() || !(rolesOf(*c) & kGraphic)) continue;
@@ -181,12 +192,27 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
 
 // ---------------------------------------------------------------- drawing
 
-void UiSystem::render(Runtime& runtime) { buildDrawList(runtime, drawList_); }
+void UiSystem::render(Runtime& runtime) {
+    if (drawListEachFrame_) {
+        fillDrawList(runtime, drawList_, true);
+        return;
+    }
+    drawList_.clear();
+    drawList_.screenSize = screenSize();
+    walk(runtime, nullptr, true);
+}
 
-void UiSystem::buildDrawList(Runtime& runtime, UiDrawList& out) {
+void UiSystem::buildDrawList(Runtime& runtime, UiDrawList& out) { fillDrawList(runtime, out, true); }
+
+const UiDrawList& UiSystem::currentDrawList(Runtime& runtime) {
+    if (!drawListEachFrame_) fillDrawList(runtime, drawList_, false);
+    return drawList_;
+}
+
+void UiSystem::fillDrawList(Runtime& runtime, UiDrawList& out, bool syncTransforms) {
     out.clear();
     out.screenSize = screenSize();
-    walk(runtime, [&](const Visit& v) { v.graphic->appendDrawItems(out.items, *v.frame, *v.clip); }, true);
+    walk(runtime, [&](const Visit& v) { v.graphic->appendDrawItems(out.items, *v.frame, *v.clip); }, syncTransforms);
     focus_.appendRing(out.items, screenSize());
     std::erase_if(worldTexts_, [](const Handle<TextMesh>& h) { return !h; });
     for (const auto& handle : worldTexts_) {
@@ -222,6 +248,9 @@ std::vector<Focusable> UiSystem::focusables(Runtime& runtime) {
         Button* button;
         Corners corners;
     };
+    // A drive has no panel up: the walk of the whole screen tree is spared when it could find
+    // nothing.
+    if (!anyButtonInScope()) return {};
     std::vector<Target> targets;
     std::vector<Candidate> candidates;
     walk(runtime, [&](const Visit& v) {
