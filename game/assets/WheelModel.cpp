@@ -19,7 +19,7 @@ namespace game {
 namespace {
 engine::Object* topmostOf(engine::Object& object) {
     engine::Object* o = &object;
-    while (o->parent()) o = o->parent();
+    while (engine::Object* up = o->parent()) o = up;
     return o;
 }
 }  // namespace
