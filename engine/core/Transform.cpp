@@ -27,6 +27,14 @@ const Transform::WorldCache& Transform::refresh(std::uint64_t scan) const {
         c.localRotation == localRotation && c.localScale == localScale) {
         return c;
     }
+    return remake(above, parent, parentVersion);
+}
+
+// Kept out of refresh, which nearly always finds the cache as it was: the check then runs
+// without the set-up this arithmetic needs.
+[[gnu::noinline]] const Transform::WorldCache& Transform::remake(const WorldCache* above, const Transform* parent,
+                                                                std::uint64_t parentVersion) const {
+    WorldCache& c = cache_;
     // The same arithmetic, in the same order, as working the values out afresh: a cached
     // pose is bit for bit the one the simulation read before there was a cache.
     c.world = above ? above->world * localMatrix() : localMatrix();

@@ -80,6 +80,7 @@ private:
         return refresh(scan);
     }
     const WorldCache& refresh(std::uint64_t scan) const;
+    const WorldCache& remake(const WorldCache* above, const Transform* parent, std::uint64_t parentVersion) const;
 
     Object& owner_;
     const std::uint64_t* scan_;  // the runtime's current transform scan
