@@ -162,7 +162,12 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
     if (canvas) {
         frame = canvas->frameFor(screenSize());
     } else if (rect) {
-        frame = rect->frameIn(parentFrame);
+        // Layout alone needs the rectangles, not the way to the screen.
+        if (visit) {
+            frame = rect->frameIn(parentFrame);
+        } else {
+            frame.local = rect->localIn(parentFrame.local);
+        }
         if (sync) {
             glm::vec2 p = rect->pivotIn(parentFrame.local);
             object.transform().localPosition.x = p.x;
@@ -178,7 +183,7 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
             visit({&object, static_cast<const Graphic*>(c), &frame, &clip, hasButton});
         }
     }
-    if (masks) {
+    if (masks && visit) {
         Rect box = boundsOf(frame.corners());
         clip.pixels = clip.enabled ? clip.pixels.intersect(box) : box;
         clip.enabled = true;

@@ -177,8 +177,9 @@ TEST_F(UiTest, SceneFilesSetUiFieldsAndNameEnumerationsInWords) {
 TEST_F(UiTest, WithoutADrawListEachFrameTheLayoutStillRunsAndTheListIsBuiltWhenAsked) {
     Object& canvas = makeCanvas();
     Object& panel = makeImage(canvas, "Panel", kCentre);
-    makeImage(panel, "Badge", {.position = {40, 0}, .size = {20, 20}});
+    Object& badge = makeImage(panel, "Badge", {.anchorMin = {1, 0}, .anchorMax = {1, 1}, .position = {-10, 5}, .size = {20, 0}});
     frame();
+    const glm::vec3 badgeAt = badge.transform().localPosition;
     const std::vector<UiDrawItem> eachFrame = ui->drawList().items;
     ASSERT_EQ(eachFrame.size(), 2u);
 
@@ -188,6 +189,7 @@ TEST_F(UiTest, WithoutADrawListEachFrameTheLayoutStillRunsAndTheListIsBuiltWhenA
     frame();
     EXPECT_TRUE(ui->drawList().items.empty()) << "nothing built by the frame itself";
     EXPECT_EQ(panel.transform().localPosition.x, 100.0f) << "laid out all the same";
+    EXPECT_EQ(badge.transform().localPosition, badgeAt) << "and within its parent as before";
 
     rect->anchoredPosition = {-50, 0};
     const std::vector<UiDrawItem> asked = ui->currentDrawList(*runtime).items;
