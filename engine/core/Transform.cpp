@@ -60,7 +60,6 @@ Transform::Pose Transform::worldPose() const {
     return {c.position, c.rotation};
 }
 
-
 void Transform::setPosition(const glm::vec3& world) {
     Object* parent = owner_.parent();
     localPosition = parent ? glm::vec3(glm::inverse(parent->transform().worldMatrix()) * glm::vec4(world, 1.0f)) : world;

@@ -66,7 +66,7 @@ public:
     void buildDrawList(Runtime& runtime, UiDrawList& out);
     // Whether the render step builds the draw list; it lays out the canvases either way (the
     // game reads the interface objects' transforms). Off for headless runs, which draw only the
-    // frames a screenshot captures: building the list was a fifth of their interface's cost.
+    // frames a screenshot captures: building the list was two thirds of their render step.
     void setDrawListEachFrame(bool each) { drawListEachFrame_ = each; }
     // The list to draw now: the render step's, or while it builds none, one built now from the
     // canvases as they stand (which leaves the transforms as they are).
