@@ -45,6 +45,9 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    // Two-byte indices count from their part's first corner, which each draw points the
+    // corner attributes at (GLES 3.0 has no base vertex); four-byte ones from the buffer's start.
+    bool shortIndices = false;
     std::vector<MeshPart> parts;
     std::vector<OccluderBox> occluders;
     float drawDistanceM = std::numeric_limits<float>::infinity();
@@ -78,6 +81,17 @@ PackedVertex pack(const Vertex& v) {
     PackedVertex out{v.position, packNormal(v.normal), {}};
     for (int c = 0; c < 4; ++c) out.colour[c] = std::uint8_t(nearest(std::max(v.colour[c], 0.0f), 255.0f));
     return out;
+}
+
+// The bound vertex buffer's corners, from `firstCorner` on, as the mesh program's attributes.
+void pointCornerAttributes(std::uint32_t firstCorner) {
+    const GLsizei stride = sizeof(PackedVertex);
+    const std::size_t base = std::size_t(firstCorner) * sizeof(PackedVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(PackedVertex, position)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(PackedVertex, normal)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(PackedVertex, colour)));
 }
 
 // What the mesh program reads per instance: the model matrix, and the normal matrix worked out
@@ -205,12 +219,13 @@ struct GlRenderer::State {
     int maxViewportPx[2] = {4096, 4096};
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
+std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log, const std::filesystem::path& programFolder) {
     auto state = std::make_unique<State>();
     state->dialect = dialect;
-    Result<> built = state->meshProgram.build(dialect, meshShader());
-    if (built) built = state->skyProgram.build(dialect, skyShader());
-    if (built) built = state->overlayProgram.build(dialect, overlayShader());
+    const ProgramBinaryCache programs(programFolder);
+    Result<> built = state->meshProgram.build(dialect, meshShader(), programs);
+    if (built) built = state->skyProgram.build(dialect, skyShader(), programs);
+    if (built) built = state->overlayProgram.build(dialect, overlayShader(), programs);
     if (!built) {
         log.error("renderer: shaders do not build: " + built.error());
         return nullptr;
@@ -301,12 +316,28 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
         packed.reserve(partition.vertexOrder.size());
         for (std::uint32_t from : partition.vertexOrder) packed.push_back(pack(data.vertices[from]));
     }
+    // Each part's corners are one run of fewer than 65,536 corners, so its indices fit two
+    // bytes when counted from the run's start: half of a town's index buffer, which on a
+    // software renderer lives in main memory.
+    mesh.shortIndices = std::all_of(mesh.parts.begin(), mesh.parts.end(), [](const MeshPart& part) {
+        return part.highestVertex - part.lowestVertex <= std::numeric_limits<std::uint16_t>::max();
+    });
+    std::vector<std::uint16_t> shortIndices;
+    if (mesh.shortIndices) {
+        shortIndices.reserve(indices.size());
+        for (const MeshPart& part : mesh.parts) {
+            for (std::uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i)
+                shortIndices.push_back(std::uint16_t(indices[i] - part.lowestVertex));
+        }
+    }
+    const std::span<const std::byte> indexBytes =
+        mesh.shortIndices ? std::as_bytes(std::span(shortIndices)) : std::as_bytes(std::span(indices));
     // A car's or a wheel's mesh comes once per copy of it; a town's is one of a kind and would
     // only be hashed for nothing.
     const bool shareable = packed.size() <= kShareableVertices;
     render_detail::UploadKey key;
     if (shareable) {
-        key = render_detail::uploadKey(std::as_bytes(std::span(packed)), std::as_bytes(std::span(indices)));
+        key = render_detail::uploadKey(std::as_bytes(std::span(packed)), indexBytes);
         if (const GlMesh* same = state_->sharedMeshes.share(key)) {
             // Only the buffers are shared: what the mesh hides and how far it is drawn are its own.
             GlMesh copy = *same;
@@ -324,16 +355,11 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(PackedVertex)), packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(PackedVertex);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes.size()), indexBytes.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, colour)));
+    pointCornerAttributes(0);
     // The model and normal columns are pointed into the shared instance buffer at draw time.
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kModelColumn0 + column);
@@ -621,6 +647,10 @@ void GlRenderer::drawMeshes() {
             boundMaterial = draw.material;
         }
         glBindVertexArray(draw.mesh->vertexArray);
+        if (draw.mesh->shortIndices) {
+            glBindBuffer(GL_ARRAY_BUFFER, draw.mesh->vertexBuffer);
+            pointCornerAttributes(part.lowestVertex);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
         const std::size_t base = instance * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column) {
@@ -632,8 +662,9 @@ void GlRenderer::drawMeshes() {
                                   reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
         }
         const GLsizei count = GLsizei(group.end - group.first);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)), count);
+        const std::size_t indexSize = draw.mesh->shortIndices ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), draw.mesh->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::size_t(part.firstIndex) * indexSize), count);
         ++s.stats.meshDrawCalls;
         s.stats.triangles += int(part.indexCount / 3) * count;
         batchTriangles += int(part.indexCount / 3) * count;

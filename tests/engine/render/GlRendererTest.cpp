@@ -425,6 +425,33 @@ TEST_P(GlRendererTest, AMeshDrawnInPartsShowsWhatItShowsWhole) {
     keepArtefact(parts, std::string("parts-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
 }
 
+TEST_P(GlRendererTest, AMeshWhoseCornersSpreadFarApartDrawsAsItsCompactCopy) {
+    // The box's corners come 70,000 places after a corner that one empty triangle uses: its
+    // indices need four bytes, where a compact mesh's count in two from its part's first corner.
+    const MeshData compact = mesh::box({.sizeM = {2, 1, 2}, .centreM = {0, 0.5f, 0}});
+    MeshData spread;
+    spread.vertices.assign(70000, Vertex{.position = {0, -50, 0}});
+    spread.vertices.insert(spread.vertices.end(), compact.vertices.begin(), compact.vertices.end());
+    for (std::uint32_t index : compact.indices) spread.indices.push_back(index + 70000);
+    spread.indices.insert(spread.indices.end(), {0, 0, 0});
+    ASSERT_TRUE(spread.valid());
+    auto paint = std::make_shared<Material>(Material{.colour = {0.9f, 0.3f, 0.1f, 1}});
+    const auto draw = [&](const MeshData& data) {
+        MeshHandle mesh = renderer().createMesh(data);
+        EXPECT_TRUE(mesh);
+        begin();
+        renderer().submit(mesh, paint, glm::mat4(1.0f));
+        renderer().submit(mesh, paint, glm::translate(glm::mat4(1.0f), {2.5f, 0, -1}));
+        Image image = finish();
+        renderer().destroyMesh(mesh);
+        return image;
+    };
+    const Image expected = draw(compact);
+    const Image actual = draw(spread);
+    EXPECT_GT(distinctColours(expected), 3u) << "the boxes are in view";
+    EXPECT_EQ(actual.rgba, expected.rgba);
+}
+
 // The pixels two pictures differ in, every other row and column.
 int differingPixels(const Image& a, const Image& b) {
     int differing = 0;
