@@ -407,20 +407,14 @@ bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
 
 bool GlRenderer::updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) {
     GlTexture* found = state_->textures.get(texture.slot, texture.generation);
-    if (!found || !render_detail::uploadable(image) || image.width != found->width || image.height != found->height ||
-        !render_detail::inside(image, region.x, region.y, region.width, region.height)) {
+    if (!found || !render_detail::uploadable(image) || image.width != region.width || image.height != region.height ||
+        !render_detail::inside(found->width, found->height, region.x, region.y, region.width, region.height)) {
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, found->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
     glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.rgba.data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     return true;
 }
 

@@ -254,11 +254,12 @@ TEST_P(GlRendererTest, APictureDestroyedAfterItsQuadIsQueuedStillDrawsThatFrame)
 }
 
 TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
-    // 4 x 2: all red; then the right half of the new all-green picture is copied in.
+    // 4 x 2: all red; then a 2 x 2 green picture is put in its right half.
     Image red{4, 2, {}};
     for (int i = 0; i < 8; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
-    Image green = red;
-    for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = 0, green.rgba[i + 1] = 255;
+    Image green{2, 2, {}};
+    for (int i = 0; i < 4; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+    const Image greenRow{2, 1, std::vector<std::uint8_t>(green.rgba.begin(), green.rgba.begin() + 8)};
     TextureHandle texture = renderer().createTexture(red);
     ASSERT_TRUE(texture);
     EXPECT_TRUE(renderer().updateTextureRegion(texture, green, {.x = 2, .y = 0, .width = 2, .height = 2}));
@@ -267,10 +268,10 @@ TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
         Image picture;
         PixelRect region;
     };
-    const Refused refused[] = {{"another size", Image{2, 2, std::vector<std::uint8_t>(16, 9)}, {0, 0, 1, 1}},
-                               {"past the right edge", green, {3, 0, 2, 1}},
-                               {"above the top", green, {0, -1, 1, 1}},
-                               {"no pixels", green, {1, 1, 0, 1}}};
+    const Refused refused[] = {{"another size than the region", green, {0, 0, 1, 1}},
+                               {"past the right edge", greenRow, {3, 0, 2, 1}},
+                               {"above the top", greenRow, {0, -1, 2, 1}},
+                               {"no pixels", Image{}, {1, 1, 0, 1}}};
     for (const Refused& r : refused) EXPECT_FALSE(renderer().updateTextureRegion(texture, r.picture, r.region)) << r.name;
     EXPECT_FALSE(renderer().updateTextureRegion(TextureHandle{}, green, {0, 0, 1, 1}));
     begin();
