@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/CornerMerge.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/ImageCheck.h"
@@ -34,6 +35,11 @@ constexpr GLuint kModelColumn0 = 3;
 constexpr GLuint kNormalColumn0 = 7;
 // Meshes larger than this are drawn in parts of about this many triangles (see MeshParts.h).
 constexpr std::size_t kPartTriangles = 512;
+// A part's corners are one run of at most three a triangle once equal ones are merged, so its
+// indices fit two bytes counted from the run's first corner, which each draw points the corner
+// attributes at (GLES 3.0 has no base vertex): half of a town's index buffer, which on a
+// software renderer lives in main memory.
+static_assert(kPartTriangles * 3 <= 65536);
 // On a renderer that draws on the CPU, the meshes are handed over in batches of about this many
 // triangles: its threads shade the pixels of one batch while this thread sets up the next,
 // instead of all of them waiting for the whole frame. Fewer would spend more on each batch's
@@ -45,9 +51,6 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
-    // Two-byte indices count from their part's first corner, which each draw points the
-    // corner attributes at (GLES 3.0 has no base vertex); four-byte ones from the buffer's start.
-    bool shortIndices = false;
     std::vector<MeshPart> parts;
     std::vector<OccluderBox> occluders;
     float drawDistanceM = std::numeric_limits<float>::infinity();
@@ -307,7 +310,7 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     mesh.parts = std::move(partition.parts);
     mesh.occluders = data.occluders;
     mesh.drawDistanceM = data.drawDistanceM;
-    const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
+    std::vector<std::uint32_t> indices = partition.indices.empty() ? data.indices : std::move(partition.indices);
     std::vector<PackedVertex> packed;
     if (partition.vertexOrder.empty()) {
         packed.reserve(data.vertices.size());
@@ -316,22 +319,14 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
         packed.reserve(partition.vertexOrder.size());
         for (std::uint32_t from : partition.vertexOrder) packed.push_back(pack(data.vertices[from]));
     }
-    // Each part's corners are one run of fewer than 65,536 corners, so its indices fit two
-    // bytes when counted from the run's start: half of a town's index buffer, which on a
-    // software renderer lives in main memory.
-    mesh.shortIndices = std::all_of(mesh.parts.begin(), mesh.parts.end(), [](const MeshPart& part) {
-        return part.highestVertex - part.lowestVertex <= std::numeric_limits<std::uint16_t>::max();
-    });
+    render_detail::mergeEqualCorners(packed, indices, mesh.parts);
     std::vector<std::uint16_t> shortIndices;
-    if (mesh.shortIndices) {
-        shortIndices.reserve(indices.size());
-        for (const MeshPart& part : mesh.parts) {
-            for (std::uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i)
-                shortIndices.push_back(std::uint16_t(indices[i] - part.lowestVertex));
-        }
+    shortIndices.reserve(indices.size());
+    for (const MeshPart& part : mesh.parts) {
+        for (std::uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i)
+            shortIndices.push_back(std::uint16_t(indices[i] - part.lowestVertex));
     }
-    const std::span<const std::byte> indexBytes =
-        mesh.shortIndices ? std::as_bytes(std::span(shortIndices)) : std::as_bytes(std::span(indices));
+    const std::span<const std::byte> indexBytes = std::as_bytes(std::span(shortIndices));
     // A car's or a wheel's mesh comes once per copy of it; a town's is one of a kind and would
     // only be hashed for nothing.
     const bool shareable = packed.size() <= kShareableVertices;
@@ -641,10 +636,8 @@ void GlRenderer::drawMeshes() {
             boundMaterial = draw.material;
         }
         glBindVertexArray(draw.mesh->vertexArray);
-        if (draw.mesh->shortIndices) {
-            glBindBuffer(GL_ARRAY_BUFFER, draw.mesh->vertexBuffer);
-            pointCornerAttributes(part.lowestVertex);
-        }
+        glBindBuffer(GL_ARRAY_BUFFER, draw.mesh->vertexBuffer);
+        pointCornerAttributes(part.lowestVertex);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
         const std::size_t base = instance * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column) {
@@ -656,9 +649,8 @@ void GlRenderer::drawMeshes() {
                                   reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
         }
         const GLsizei count = GLsizei(group.end - group.first);
-        const std::size_t indexSize = draw.mesh->shortIndices ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), draw.mesh->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(std::size_t(part.firstIndex) * indexSize), count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_SHORT,
+                                reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint16_t)), count);
         ++s.stats.meshDrawCalls;
         s.stats.triangles += int(part.indexCount / 3) * count;
         batchTriangles += int(part.indexCount / 3) * count;

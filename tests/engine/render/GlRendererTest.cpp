@@ -427,13 +427,15 @@ TEST_P(GlRendererTest, AMeshDrawnInPartsShowsWhatItShowsWhole) {
 }
 
 TEST_P(GlRendererTest, AMeshWhoseCornersSpreadFarApartDrawsAsItsCompactCopy) {
-    // The box's corners come 70,000 places after a corner that one empty triangle uses: its
-    // indices need four bytes, where a compact mesh's count in two from its part's first corner.
+    // The box's corners come 70,000 places after a corner that one empty triangle uses, with
+    // none used in between, and every corner twice over: what is uploaded keeps only the
+    // corners used, once each, and draws the same.
     const MeshData compact = mesh::box({.sizeM = {2, 1, 2}, .centreM = {0, 0.5f, 0}});
     MeshData spread;
     spread.vertices.assign(70000, Vertex{.position = {0, -50, 0}});
-    spread.vertices.insert(spread.vertices.end(), compact.vertices.begin(), compact.vertices.end());
-    for (std::uint32_t index : compact.indices) spread.indices.push_back(index + 70000);
+    for (const Vertex& v : compact.vertices) spread.vertices.insert(spread.vertices.end(), {v, v});
+    for (std::size_t k = 0; k < compact.indices.size(); ++k)
+        spread.indices.push_back(70000 + compact.indices[k] * 2 + std::uint32_t(k % 2));
     spread.indices.insert(spread.indices.end(), {0, 0, 0});
     ASSERT_TRUE(spread.valid());
     auto paint = std::make_shared<Material>(Material{.colour = {0.9f, 0.3f, 0.1f, 1}});
