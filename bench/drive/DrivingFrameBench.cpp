@@ -94,6 +94,7 @@ struct DrivingGame {
         auto& render = runtime->addSystem(std::make_unique<engine::RenderSystem>(*graphics.renderer));
         render.setFrameSize(kWidth, kHeight);
         render.setDrawing(drawing);
+        uiSystem.setDrawListEachFrame(drawing);
         engine::registerRenderTypes(runtime->types());
         engine::registerShapeMeshType(runtime->types());
         ui = std::make_unique<engine::UiRenderer>(*graphics.renderer, PARKLINE_CONTENT_DIR, log);
@@ -101,7 +102,7 @@ struct DrivingGame {
             engine::Camera* camera = engine::RenderSystem::activeCamera(*runtime);
             engine::PerspectiveCamera view;
             if (camera) view = camera->view();
-            ui->draw(renderer, uiSystem.drawList(), uiSystem.screenSize(), camera ? &view : nullptr);
+            ui->draw(renderer, uiSystem.currentDrawList(*runtime), uiSystem.screenSize(), camera ? &view : nullptr);
         });
         game::RegisterGameModules(*runtime, [](const char*) -> const char* { return nullptr; });
 

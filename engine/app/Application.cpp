@@ -118,6 +118,7 @@ void Application::openGraphics() {
     graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_, programs));
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
     render_->setDrawing(!options_.headless);
+    ui_->setDrawListEachFrame(!options_.headless);
     registerRenderTypes(runtime_->types());
     registerShapeMeshType(runtime_->types());
     uiRenderer_ = std::make_unique<UiRenderer>(*graphics_->renderer, options_.contentDir, log_);
@@ -125,7 +126,7 @@ void Application::openGraphics() {
         Camera* camera = RenderSystem::activeCamera(*runtime_);
         PerspectiveCamera view;
         if (camera) view = camera->view();
-        uiRenderer_->draw(renderer, ui_->drawList(), ui_->screenSize(), camera ? &view : nullptr);
+        uiRenderer_->draw(renderer, ui_->currentDrawList(*runtime_), ui_->screenSize(), camera ? &view : nullptr);
     });
     if (graphics_->window && !options_.headless) events_ = std::make_unique<SdlEvents>();
     syncScreenSize();

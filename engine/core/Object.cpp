@@ -68,6 +68,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.object_ = this;
     components_.push_back(std::move(component));
+    ++componentsAttached_;
     runtime_.componentAttached(ref);
     return ref;
 }

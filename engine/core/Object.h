@@ -51,6 +51,9 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // How many components were ever attached: while it reads the same, a look-up by type finds
+    // what it found before, unless that component was destroyed since.
+    std::uint32_t componentsAttached() const { return componentsAttached_; }
 
     // Scene by build index, or -1 once kept across loads.
     int scene() const { return scene_; }
@@ -74,6 +77,7 @@ private:
     bool destroyed_ = false;
     bool motionTracked_ = false;
     int scene_ = 0;
+    std::uint32_t componentsAttached_ = 0;
     Handle<Object> parent_;
     std::vector<Handle<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -153,6 +153,8 @@ public:
     // world transform is checked against its local values and its parents once, not on every
     // read, so siblings do not check their shared parents again. 0 outside a scan.
     std::uint64_t transformScan() const { return transformScan_; }
+    // The same, for a transform to keep and read without a call.
+    const std::uint64_t& transformScanValue() const { return transformScan_; }
 
     // Scene loading creates objects in batches: awake and onEnable run once every object and
     // reference of the batch exists.

@@ -13,10 +13,10 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-const Transform::WorldCache& Transform::world() const {
+Transform::Transform(Object& owner) : owner_(owner), scan_(&owner.runtime().transformScanValue()) {}
+
+const Transform::WorldCache& Transform::refresh(std::uint64_t scan) const {
     WorldCache& c = cache_;
-    const std::uint64_t scan = owner_.runtime().transformScan();
-    if (scan != 0 && c.scan == scan && c.version != 0) return c;
     c.scan = scan;
     Object* parentObject = owner_.parent();
     const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
@@ -27,6 +27,14 @@ const Transform::WorldCache& Transform::world() const {
         c.localRotation == localRotation && c.localScale == localScale) {
         return c;
     }
+    return remake(above, parent, parentVersion);
+}
+
+// Kept out of refresh, which nearly always finds the cache as it was: the check then runs
+// without the set-up this arithmetic needs.
+[[gnu::noinline]] const Transform::WorldCache& Transform::remake(const WorldCache* above, const Transform* parent,
+                                                                std::uint64_t parentVersion) const {
+    WorldCache& c = cache_;
     // The same arithmetic, in the same order, as working the values out afresh: a cached
     // pose is bit for bit the one the simulation read before there was a cache.
     c.world = above ? above->world * localMatrix() : localMatrix();
@@ -51,8 +59,6 @@ Transform::Pose Transform::worldPose() const {
     const WorldCache& c = world();
     return {c.position, c.rotation};
 }
-
-std::uint64_t Transform::worldVersion() const { return world().version; }
 
 void Transform::setPosition(const glm::vec3& world) {
     Object* parent = owner_.parent();

@@ -18,7 +18,7 @@ class Object;
 // finds all of them unchanged returns it as it is.
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(owner) {}
+    explicit Transform(Object& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -39,7 +39,7 @@ public:
     Pose worldPose() const;
     // Changes whenever the world values may have: two equal readings mean the world matrix,
     // position and rotation are the same as they were. Unique across transforms, never 0.
-    std::uint64_t worldVersion() const;
+    std::uint64_t worldVersion() const { return world().version; }
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
 
@@ -71,10 +71,19 @@ private:
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // Brings the cache up to date with the local values and the parents' caches.
-    const WorldCache& world() const;
+    // Brings the cache up to date with the local values and the parents' caches. Inside a scan
+    // a transform already checked is taken as it is without a call: the placement check of
+    // every body and trigger meets mostly those, and their shared parents again and again.
+    const WorldCache& world() const {
+        const std::uint64_t scan = *scan_;
+        if (scan != 0 && cache_.scan == scan && cache_.version != 0) return cache_;
+        return refresh(scan);
+    }
+    const WorldCache& refresh(std::uint64_t scan) const;
+    const WorldCache& remake(const WorldCache* above, const Transform* parent, std::uint64_t parentVersion) const;
 
     Object& owner_;
+    const std::uint64_t* scan_;  // the runtime's current transform scan
     mutable WorldCache cache_;
 };
 

@@ -21,8 +21,12 @@ glm::vec2 RectTransform::pivotIn(const Rect& parentLocal) const {
     return boxMin + pivot * (boxMax - boxMin) + anchoredPosition;
 }
 
+Rect RectTransform::localIn(const Rect& parentLocal) const {
+    glm::vec2 size = (anchorMax - anchorMin) * parentLocal.size() + sizeDelta;
+    return {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+}
+
 RectFrame RectTransform::frameIn(const RectFrame& parent) const {
-    glm::vec2 size = (anchorMax - anchorMin) * parent.local.size() + sizeDelta;
     glm::vec2 pivotInParent = pivotIn(parent.local);
 
     const Transform& t = transform();
@@ -32,7 +36,7 @@ RectFrame RectTransform::frameIn(const RectFrame& parent) const {
 
     RectFrame frame;
     frame.toScreen = parent.toScreen * local;
-    frame.local = {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+    frame.local = localIn(parent.local);
     return frame;
 }
 

@@ -37,6 +37,9 @@ public:
 
     // The frame of a child placed in a parent whose frame is `parent`; the pure step of layout.
     RectFrame frameIn(const RectFrame& parent) const;
+    // The rectangle alone, around the pivot, within the parent's: what layout needs without the
+    // way to the screen.
+    Rect localIn(const Rect& parentLocal) const;
     // Where the pivot sits in a parent's rectangle (parent units, origin at the parent's pivot).
     glm::vec2 pivotIn(const Rect& parentLocal) const;
     // Both anchors and the pivot at once: a point-anchored rectangle of this size.

@@ -76,6 +76,17 @@ bool UiSystem::anyFocusScope() {
     return false;
 }
 
+bool UiSystem::anyButtonInScope() {
+    std::erase_if(scopes_, [](const Handle<FocusScope>& h) { return !h; });
+    for (const auto& scope : scopes_) {
+        if (!scope->enabled() || !scope->object().activeInHierarchy()) continue;
+        for (const Button* button : scope->object().getComponentsInChildren<Button>()) {
+            if (button->interactable && button->isActiveAndEnabled()) return true;
+        }
+    }
+    return false;
+}
+
 Object* UiSystem::focusedObject() const {
     Button* button = focus_.focused();
     return button ? &button->object() : nullptr;
@@ -112,6 +123,12 @@ void UiSystem::walk(Runtime&, const Visitor& visit, bool syncTransforms) {
 
 unsigned UiSystem::rolesOf(const Component& c) {
     const std::type_info& type = typeid(c);
+    // A type's info is one object within the program: the address settles nearly every look-up,
+    // and comparing by name (a string compare here) is left for a type met through another
+    // library's copy of its info.
+    for (const TypeRoles& r : roles_) {
+        if (r.type == &type) return r.roles;
+    }
     for (const TypeRoles& r : roles_) {
         if (*r.type == type) return r.roles;
     }
@@ -120,6 +137,7 @@ unsigned UiSystem::rolesOf(const Component& c) {
     if (dynamic_cast<const RectTransform*>(&c)) roles |= kRect;
     if (dynamic_cast<const Graphic*>(&c)) roles |= kGraphic;
     if (dynamic_cast<const RectMask*>(&c)) roles |= kMask;
+    if (dynamic_cast<const Button*>(&c)) roles |= kButton;
     roles_.push_back({&type, roles});
     return roles;
 }
@@ -129,7 +147,7 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
     const auto& components = object.components();
     Canvas* canvas = nullptr;
     RectTransform* rect = nullptr;
-    bool masks = false, hasGraphics = false;
+    bool masks = false, hasGraphics = false, hasButton = false;
     for (const auto& owned : components) {
         Component* c = owned.get();
         if (!c->alive()) continue;
@@ -138,12 +156,18 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
         if ((roles & kRect) && !rect) rect = static_cast<RectTransform*>(c);
         if ((roles & kMask) && c->enabled()) masks = true;
         if (roles & kGraphic) hasGraphics = true;
+        if (roles & kButton) hasButton = true;
     }
     RectFrame frame;
     if (canvas) {
         frame = canvas->frameFor(screenSize());
     } else if (rect) {
-        frame = rect->frameIn(parentFrame);
+        // Layout alone needs the rectangles, not the way to the screen.
+        if (visit) {
+            frame = rect->frameIn(parentFrame);
+        } else {
+            frame.local = rect->localIn(parentFrame.local);
+        }
         if (sync) {
             glm::vec2 p = rect->pivotIn(parentFrame.local);
             object.transform().localPosition.x = p.x;
@@ -152,14 +176,14 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
     } else {
         frame = parentFrame;
     }
-    if (hasGraphics) {
+    if (hasGraphics && visit) {
         for (const auto& owned : components) {
             Component* c = owned.get();
             if (!c->alive() || !c->enabled() || !(rolesOf(*c) & kGraphic)) continue;
-            visit({&object, static_cast<const Graphic*>(c), &frame, &clip});
+            visit({&object, static_cast<const Graphic*>(c), &frame, &clip, hasButton});
         }
     }
-    if (masks) {
+    if (masks && visit) {
         Rect box = boundsOf(frame.corners());
         clip.pixels = clip.enabled ? clip.pixels.intersect(box) : box;
         clip.enabled = true;
@@ -173,12 +197,27 @@ void UiSystem::walkObject(Object& object, const RectFrame& parentFrame, ClipRect
 
 // ---------------------------------------------------------------- drawing
 
-void UiSystem::render(Runtime& runtime) { buildDrawList(runtime, drawList_); }
+void UiSystem::render(Runtime& runtime) {
+    if (drawListEachFrame_) {
+        fillDrawList(runtime, drawList_, true);
+        return;
+    }
+    drawList_.clear();
+    drawList_.screenSize = screenSize();
+    walk(runtime, nullptr, true);
+}
 
-void UiSystem::buildDrawList(Runtime& runtime, UiDrawList& out) {
+void UiSystem::buildDrawList(Runtime& runtime, UiDrawList& out) { fillDrawList(runtime, out, true); }
+
+const UiDrawList& UiSystem::currentDrawList(Runtime& runtime) {
+    if (!drawListEachFrame_) fillDrawList(runtime, drawList_, false);
+    return drawList_;
+}
+
+void UiSystem::fillDrawList(Runtime& runtime, UiDrawList& out, bool syncTransforms) {
     out.clear();
     out.screenSize = screenSize();
-    walk(runtime, [&](const Visit& v) { v.graphic->appendDrawItems(out.items, *v.frame, *v.clip); }, true);
+    walk(runtime, [&](const Visit& v) { v.graphic->appendDrawItems(out.items, *v.frame, *v.clip); }, syncTransforms);
     focus_.appendRing(out.items, screenSize());
     std::erase_if(worldTexts_, [](const Handle<TextMesh>& h) { return !h; });
     for (const auto& handle : worldTexts_) {
@@ -214,12 +253,15 @@ std::vector<Focusable> UiSystem::focusables(Runtime& runtime) {
         Button* button;
         Corners corners;
     };
+    // A drive has no panel up: the walk of the whole screen tree is spared when it could find
+    // nothing.
+    if (!anyButtonInScope()) return {};
     std::vector<Target> targets;
     std::vector<Candidate> candidates;
     walk(runtime, [&](const Visit& v) {
         if (v.graphic->raycastTarget) targets.push_back({v.object, v.frame->corners(), *v.clip});
         // An object's graphics are met one after another: one candidate per button.
-        if (!candidates.empty() && &candidates.back().button->object() == v.object) return;
+        if (!v.hasButton || (!candidates.empty() && &candidates.back().button->object() == v.object)) return;
         Button* button = v.object->getComponent<Button>();
         if (button && button->interactable && button->isActiveAndEnabled()) candidates.push_back({button, v.frame->corners()});
     }, false);

@@ -64,6 +64,13 @@ public:
     // The frame's UI as built by the last render step.
     const UiDrawList& drawList() const { return drawList_; }
     void buildDrawList(Runtime& runtime, UiDrawList& out);
+    // Whether the render step builds the draw list; it lays out the canvases either way (the
+    // game reads the interface objects' transforms). Off for headless runs, which draw only the
+    // frames a screenshot captures: building the list was two thirds of their render step.
+    void setDrawListEachFrame(bool each) { drawListEachFrame_ = each; }
+    // The list to draw now: the render step's, or while it builds none, one built now from the
+    // canvases as they stand (which leaves the transforms as they are).
+    const UiDrawList& currentDrawList(Runtime& runtime);
 
     // Delivers one pointer event now (what input() does for each queued event).
     void dispatch(Runtime& runtime, const PointerEvent& event);
@@ -105,19 +112,24 @@ private:
         const Graphic* graphic;
         const RectFrame* frame;
         const ClipRect* clip;
+        bool hasButton;  // a live Button among the object's components
     };
     using Visitor = std::function<void(const Visit&)>;
 
-    // Every enabled graphic on an active object of a canvas, in draw order.
+    // Every enabled graphic on an active object of a canvas, in draw order; with no visitor,
+    // only the layout (the transforms written when syncTransforms).
     void walk(Runtime& runtime, const Visitor& visit, bool syncTransforms);
     void walkObject(Object& object, const RectFrame& parentFrame, ClipRect clip, const Visitor& visit, bool sync);
     void down(Runtime& runtime, int id, glm::vec2 p);
     void move(Runtime& runtime, int id, glm::vec2 p);
     void up(Runtime& runtime, int id, glm::vec2 p);
     std::string checkReachable(Object& widget, glm::vec2& centre);
+    void fillDrawList(Runtime& runtime, UiDrawList& out, bool syncTransforms);
+    // Whether any button the keyboard could reach lies inside an enabled FocusScope.
+    bool anyButtonInScope();
     // What a component is to the layout, worked out once per component type: the walk meets
     // every component of every UI object each frame, and casts are dear by comparison.
-    enum Role : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kMask = 8 };
+    enum Role : unsigned { kCanvas = 1, kRect = 2, kGraphic = 4, kMask = 8, kButton = 16 };
     unsigned rolesOf(const Component& component);
     struct TypeRoles {
         const std::type_info* type;
@@ -135,6 +147,7 @@ private:
     std::vector<std::pair<Handle<Object>, int>> scriptPresses_;
     int nextScriptPointer_ = kScriptPointerBase;
     UiDrawList drawList_;
+    bool drawListEachFrame_ = true;
 };
 
 // The first active, enabled component on the object or one of its parents that takes presses

@@ -19,7 +19,7 @@ namespace game {
 namespace {
 engine::Object* topmostOf(engine::Object& object) {
     engine::Object* o = &object;
-    while (o->parent()) o = o->parent();
+    while (engine::Object* up = o->parent()) o = up;
     return o;
 }
 }  // namespace
@@ -87,7 +87,14 @@ void WheelModel::onDestroy() { release(); }
 
 const engine::Vehicle* WheelModel::followedVehicle() {
     if (wheelIndex < 0 || wheelIndex >= engine::Vehicle::kWheelCount || !tyre_) return nullptr;
-    auto* controller = topmostOf(object())->getComponent<engine::VehicleController>();
+    engine::Object* root = topmostOf(object());
+    engine::VehicleController* controller = followed_.controller.get();
+    if (followed_.root.get() != root || followed_.componentsAttached != root->componentsAttached() ||
+        (followed_.found && !controller)) {
+        controller = root->getComponent<engine::VehicleController>();
+        followed_ = {engine::Handle<engine::Object>(root), root->componentsAttached(),
+                     engine::Handle<engine::VehicleController>(controller), controller != nullptr};
+    }
     return controller ? controller->vehicle() : nullptr;
 }
 

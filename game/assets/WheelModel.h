@@ -11,6 +11,7 @@
 namespace engine {
 class TypeRegistry;
 class Vehicle;
+class VehicleController;
 }
 
 namespace game {
@@ -57,6 +58,16 @@ private:
     void build();
     void release();
 
+    // The car root's controller as last looked up (none on a parked or traffic car), asked of
+    // the root again only once the wheel is under another root, the root gained a component
+    // or the controller went: every wheel asks each step and each frame.
+    struct Followed {
+        engine::Handle<engine::Object> root;
+        std::uint32_t componentsAttached = 0;
+        engine::Handle<engine::VehicleController> controller;
+        bool found = false;
+    };
+    Followed followed_;
     engine::MeshHandle mesh_;
     engine::Handle<engine::Object> tyre_;
     std::shared_ptr<engine::Material> material_ = std::make_shared<engine::Material>();

@@ -170,3 +170,38 @@ TEST_F(UiTest, SceneFilesSetUiFieldsAndNameEnumerationsInWords) {
     const TypeInfo* info = runtime->types().find("Image");
     EXPECT_EQ(info->field("fillMethod")->write(ring), "radial360");
 }
+
+// Headless frames lay the canvases out (the game reads the interface objects' transforms) but
+// leave the draw list to the frame that is drawn, which builds it from the canvases as they
+// stand then, without moving any transform.
+TEST_F(UiTest, WithoutADrawListEachFrameTheLayoutStillRunsAndTheListIsBuiltWhenAsked) {
+    Object& canvas = makeCanvas();
+    Object& panel = makeImage(canvas, "Panel", kCentre);
+    Object& badge = makeImage(panel, "Badge", {.anchorMin = {1, 0}, .anchorMax = {1, 1}, .position = {-10, 5}, .size = {20, 0}});
+    frame();
+    const glm::vec3 badgeAt = badge.transform().localPosition;
+    const std::vector<UiDrawItem> eachFrame = ui->drawList().items;
+    ASSERT_EQ(eachFrame.size(), 2u);
+
+    ui->setDrawListEachFrame(false);
+    auto* rect = panel.getComponent<RectTransform>();
+    rect->anchoredPosition = {100, 0};
+    frame();
+    EXPECT_TRUE(ui->drawList().items.empty()) << "nothing built by the frame itself";
+    EXPECT_EQ(panel.transform().localPosition.x, 100.0f) << "laid out all the same";
+    EXPECT_EQ(badge.transform().localPosition, badgeAt) << "and within its parent as before";
+
+    rect->anchoredPosition = {-50, 0};
+    const std::vector<UiDrawItem> asked = ui->currentDrawList(*runtime).items;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(std::get<UiQuad>(asked[0]).corners, (Corners{glm::vec2{810, 490}, {810, 590}, {1010, 590}, {1010, 490}}))
+        << "the panel where it stands now";
+    EXPECT_EQ(std::get<UiQuad>(asked[1]).corners[0], std::get<UiQuad>(eachFrame[1]).corners[0] - glm::vec2(50, 0));
+    EXPECT_EQ(panel.transform().localPosition.x, 100.0f) << "asking for the list moves no transform";
+
+    ui->setDrawListEachFrame(true);
+    frame();
+    ASSERT_EQ(ui->drawList().items.size(), 2u);
+    EXPECT_EQ(std::get<UiQuad>(ui->drawList().items[0]).corners, std::get<UiQuad>(asked[0]).corners);
+    EXPECT_EQ(panel.transform().localPosition.x, -50.0f);
+}

@@ -159,5 +159,27 @@ TEST_F(FocusTest, WithoutAnActiveScopeKeysAreLeftAlone) {
     EXPECT_TRUE(pressed.empty());
 }
 
+
+// While no scope holds a button the keyboard could reach (a drive with no panel up), the focus
+// finds nothing without walking the screen; it finds a button again as soon as one can be
+// reached, and never one outside every scope.
+TEST_F(FocusTest, OnlyAButtonInsideAnEnabledScopeIsReachedAndOneComingBackIsFound) {
+    for (const char* name : {"Left", "Middle", "Right", "Back"}) runtime->findByPath(std::string("Canvas/") + name)->getComponent<Button>()->interactable = false;
+    Object& bare = makeCanvas("Bare");
+    bare.getComponent<Canvas>()->referenceResolution = {1000, 600};
+    bare.getComponent<Canvas>()->sortOrder = 1;
+    button(bare, "Outside", {.position = {0, -220}, .size = {200, 80}});
+    frame(4);
+    EXPECT_EQ(focusedName(), "none");
+    key("Return");
+    EXPECT_TRUE(pressed.empty());
+
+    runtime->findByPath("Canvas/Right")->getComponent<Button>()->interactable = true;
+    frame(4);
+    EXPECT_EQ(focusedName(), "Right");
+    key("Return");
+    EXPECT_THAT(pressed, ::testing::ElementsAre("Right"));
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -194,6 +194,30 @@ TEST_F(CarModelTest, TyresRollWithTheCarAndTheFrontOnesSteer) {
     }
 }
 
+// A wheel keeps the vehicle it follows between frames; put under another car it follows that
+// car's vehicle from the next frame on.
+TEST_F(CarModelTest, AWheelMovedToAnotherCarFollowsThatCarsVehicle) {
+    runtime->addSystem(std::make_unique<engine::PhysicsSystem>());
+    engine::Object& ground = runtime->createObject("Ground");
+    ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
+    ground.addComponent<engine::Collider>().size = {400.0f, 1.0f, 400.0f};
+    auto source = runtime->assets().loadTemplate(carTemplatePath(2));
+    ASSERT_TRUE(source);
+    const glm::quat ahead(1.0f, 0.0f, 0.0f, 0.0f);
+    engine::Object* first = runtime->instantiate(**source, glm::vec3(0.0f, 0.8f, 0.0f), ahead);
+    engine::Object* second = runtime->instantiate(**source, glm::vec3(10.0f, 0.8f, 0.0f), ahead);
+    ASSERT_TRUE(first && second);
+    for (int step = 0; step < 30; ++step) runtime->frame(0.02f);
+    auto wheelOn = [](engine::Object& car) { return car.getComponent<CarModel>()->wheelSocket(0)->getComponentInChildren<WheelModel>(); };
+    WheelModel* moved = wheelOn(*first);
+    WheelModel* stays = wheelOn(*second);
+    ASSERT_TRUE(moved && stays && moved->tyre() && stays->tyre());
+    EXPECT_GT(glm::distance(moved->tyre()->transform().position(), stays->tyre()->transform().position()), 9.0f);
+    moved->object().setParent(second->getComponent<CarModel>()->wheelSocket(0));
+    for (int step = 0; step < 3; ++step) runtime->frame(0.02f);
+    EXPECT_LT(glm::distance(moved->tyre()->transform().position(), stays->tyre()->transform().position()), 1e-3f);
+}
+
 TEST_F(CarModelTest, DamagedOrMissingFilesWarnAndTheStockCarIsBuilt) {
     testing::ScratchContent content;
     content.write("cars/Broken.json", "{ \"type\": \"CarModelData\", \"lengthM\": ");

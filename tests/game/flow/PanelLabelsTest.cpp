@@ -221,7 +221,10 @@ protected:
             std::vector<std::pair<engine::Object*, bool>> chain;
             for (engine::Object* o = panel; o; o = o->parent()) chain.push_back({o, o->activeSelf()});
             for (auto& [o, was] : chain) o->setActive(true);
-            seconds(1.0f);  // its opening animation done
+            // Its opening animation done: eight frames of an eighth of a second take the tweens
+            // (and a chain of them) as far as a second of small frames, for an eighth of the
+            // scene's work.
+            for (int i = 0; i < 8; ++i) runtime->frame(0.125f);
             const float scale = engine::RectTransform::canvasOf(*panel)->scaleFactor();
             std::vector<const engine::Object*> stack{panel};
             while (!stack.empty()) {
