@@ -8,7 +8,9 @@
              driver's own frame-time dump (GALLIUM_HUD), for the free town and career level 1
   memory     the resident size of the process (VmRSS) at the menu's first frame, and after ten
              seconds of driving (the state line the scripts print there), beside the floor's, and
-             the floor's again when it draws one triangle before its swap
+             the floor's again when it draws one triangle before its swap; each script's runs
+             share a data folder after one run not counted, as a player's later runs do (the
+             first run of all compiles the renderer's programs, and holds more)
 
 Runs of the game and of the floor alternate, and every figure is the median of --runs runs,
 so a machine whose speed drifts still compares like with like. Without a DISPLAY the script
@@ -133,11 +135,16 @@ def main():
         drives = {}
         for name, script in (("free town", "drive_free.txt"), ("career 1", "drive_career1.txt")):
             medians, peaks = [], []
+            # Every run of a script plays in the same data folder, and one run first is not
+            # counted: the game keeps its linked programs there, so the figures are those of a
+            # player's second run and later ones, as the menu's are.
+            data = f"drive-{os.path.splitext(script)[0]}"
+            run_timed(game_command(script, data), env, build, b'{"scene"')
             for run in range(args.runs):
                 dump = os.path.join(work, f"hud-{script}-{run}")
                 os.makedirs(dump)
                 hud = dict(env, GALLIUM_HUD="frametime", GALLIUM_HUD_VISIBLE="false", GALLIUM_HUD_DUMP_DIR=dump)
-                _, mib = run_timed(game_command(script, f"drive-{run}"), hud, build, b'{"scene"')
+                _, mib = run_timed(game_command(script, data), hud, build, b'{"scene"')
                 medians.append(statistics.median(last_seconds(frame_times(dump), 10.0)))
                 peaks.append(mib)
             drives[name] = (medians, peaks)

@@ -110,7 +110,12 @@ void Application::openGraphics() {
     def.headless = options_.headless;
     // Placed and shown once the settings store says where it was left (placeWindow).
     def.hidden = !options_.headless;
-    graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_));
+    // The renderer's linked programs are kept in the data folder: a later run takes them from
+    // there instead of compiling them, and a software renderer's compiler would otherwise stay
+    // in the heap for the whole run (about 7 MiB).
+    const DataDirectoryResult data = chooseDataDirectory(dataSources());
+    const std::filesystem::path programs = data.error.empty() ? data.directory / "programs" : std::filesystem::path();
+    graphics_ = std::make_unique<Graphics>(Graphics::open(def, log_, programs));
     render_ = &runtime_->addSystem(std::make_unique<RenderSystem>(*graphics_->renderer));
     render_->setDrawing(!options_.headless);
     ui_->setDrawListEachFrame(!options_.headless);
@@ -216,12 +221,16 @@ void Application::setUpUiAutomation() {
     rt.provide(&uiAutomation_);
 }
 
-bool Application::openDataDirectory() {
+DataDirectorySources Application::dataSources() const {
     DataDirectorySources sources;
     if (!options_.dataDir.empty()) sources.dataDirOption = options_.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) sources.xdgDataHome = xdg;
     if (const char* home = std::getenv("HOME")) sources.home = home;
-    DataDirectoryResult dir = prepareDataDirectory(sources);
+    return sources;
+}
+
+bool Application::openDataDirectory() {
+    DataDirectoryResult dir = prepareDataDirectory(dataSources());
     if (!dir.error.empty()) {
         log_.error("no data directory: " + dir.error);
         return false;

@@ -48,6 +48,7 @@ public:
 
 private:
     bool openDataDirectory();
+    DataDirectorySources dataSources() const;
     void registerEngineState();
     void setUpUiAutomation();
     void openGraphics();

@@ -80,18 +80,33 @@ void GlyphAtlas::clear() {
 }
 
 GlyphAtlas::Page& GlyphAtlas::openPage() {
-    Page page{Image{}, ShelfPacker(def_.pageSizePixels, def_.pageSizePixels), true, 0, 0, def_.pageSizePixels,
+    Page page{std::vector<std::uint8_t>(static_cast<std::size_t>(def_.pageSizePixels) * def_.pageSizePixels, 0),
+              ShelfPacker(def_.pageSizePixels, def_.pageSizePixels), true, 0, 0, def_.pageSizePixels,
               def_.pageSizePixels};
-    page.image.width = def_.pageSizePixels;
-    page.image.height = def_.pageSizePixels;
-    // White with zero alpha, so bilinear filtering at glyph edges fades to white, not black.
-    page.image.rgba.resize(static_cast<std::size_t>(def_.pageSizePixels) * def_.pageSizePixels * 4);
-    for (std::size_t i = 0; i < page.image.rgba.size(); i += 4) {
-        page.image.rgba[i] = page.image.rgba[i + 1] = page.image.rgba[i + 2] = 255;
-        page.image.rgba[i + 3] = 0;
-    }
     pages_.push_back(std::move(page));
     return pages_.back();
+}
+
+Image GlyphAtlas::pageImage(int index) const {
+    return pageImage(index, {0, 0, def_.pageSizePixels, def_.pageSizePixels});
+}
+
+Image GlyphAtlas::pageImage(int index, const AtlasPixelRect& region) const {
+    const Page& page = pages_.at(static_cast<std::size_t>(index));
+    const int size = def_.pageSizePixels;
+    const int left = std::clamp(region.x, 0, size), top = std::clamp(region.y, 0, size);
+    const int right = std::clamp(region.x + region.width, left, size), bottom = std::clamp(region.y + region.height, top, size);
+    Image image{right - left, bottom - top, {}};
+    // White with the coverage as alpha, so bilinear filtering at glyph edges fades to white,
+    // not black.
+    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 255);
+    if (image.rgba.empty()) return image;
+    std::uint8_t* target = image.rgba.data() + 3;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* source = &page.coverage[static_cast<std::size_t>(y) * size + static_cast<std::size_t>(left)];
+        for (int x = left; x < right; ++x, target += 4) *target = *source++;
+    }
+    return image;
 }
 
 bool GlyphAtlas::place(const GlyphBitmap& bitmap, AtlasGlyph& out) {
@@ -119,8 +134,8 @@ bool GlyphAtlas::place(const GlyphBitmap& bitmap, AtlasGlyph& out) {
     const int top = spot->y + padding;
     for (int y = 0; y < bitmap.heightPixels; ++y) {
         const std::uint8_t* source = &bitmap.coverage[static_cast<std::size_t>(y) * bitmap.widthPixels];
-        std::uint8_t* target = &page.image.rgba[(static_cast<std::size_t>(top + y) * page.image.width + left) * 4];
-        for (int x = 0; x < bitmap.widthPixels; ++x) target[x * 4 + 3] = source[x];
+        std::uint8_t* target = &page.coverage[static_cast<std::size_t>(top + y) * def_.pageSizePixels + left];
+        std::copy(source, source + bitmap.widthPixels, target);
     }
     if (!page.dirty) {
         page.dirtyLeft = left;

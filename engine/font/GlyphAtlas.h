@@ -37,8 +37,10 @@ struct AtlasGlyph {
     float advancePixels = 0;
 };
 
-// Rasterised glyphs packed into fixed-size RGBA pages: white RGB, coverage in alpha. Pages
-// never move or resize, so a glyph's page and UV rect stay valid until clear(); when a page
+// Rasterised glyphs packed into fixed-size pages, drawn as RGBA pictures: white RGB, coverage
+// in alpha. A page keeps only the coverage, one byte a pixel, and makes the picture of a
+// region when it is uploaded: the other three bytes are white everywhere. Pages never move or
+// resize, so a glyph's page and UV rect stay valid until clear(); when a page
 // is full the next glyph opens a new one. Entries are cached by (face, glyph, pixel size),
 // so one atlas serves one FontLibrary.
 class GlyphAtlas {
@@ -54,7 +56,10 @@ public:
     float kerning(FontLibrary& fonts, GlyphId left, GlyphId right, int pixelSize);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    const Image& page(int index) const { return pages_.at(static_cast<std::size_t>(index)).image; }
+    // The whole page as a picture (to make its texture from), or the region given alone (to
+    // put into the texture in place); a region past the page's edge is cut to it.
+    Image pageImage(int index) const;
+    Image pageImage(int index, const AtlasPixelRect& region) const;
     // Set when a glyph is added to the page; the renderer re-uploads and clears it.
     bool pageDirty(int index) const { return pages_.at(static_cast<std::size_t>(index)).dirty; }
     // The part of a dirty page that changed since it was last uploaded (the whole page when it
@@ -71,7 +76,7 @@ public:
 
 private:
     struct Page {
-        Image image;
+        std::vector<std::uint8_t> coverage;  // pageSizePixels squared, rows from the top
         ShelfPacker packer;
         bool dirty = true;
         // Changed since the last upload, as the corners of a box.

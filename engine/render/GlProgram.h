@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Result.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/ShaderSource.h"
 
 namespace engine::render_detail {
@@ -18,8 +19,9 @@ public:
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
 
-    // Fails with the driver's compile or link log.
-    Result<> build(GlDialect dialect, const ShaderPair& shader);
+    // Fails with the driver's compile or link log. With a cache the program is taken from it
+    // when the driver accepts what it holds, and put there when it had to be compiled.
+    Result<> build(GlDialect dialect, const ShaderPair& shader, const ProgramBinaryCache& cache = {});
     std::uint32_t id() const { return program_; }
     int uniform(const char* name) const;
 

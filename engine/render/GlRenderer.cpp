@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/CornerMerge.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/ImageCheck.h"
@@ -34,6 +35,11 @@ constexpr GLuint kModelColumn0 = 3;
 constexpr GLuint kNormalColumn0 = 7;
 // Meshes larger than this are drawn in parts of about this many triangles (see MeshParts.h).
 constexpr std::size_t kPartTriangles = 512;
+// A part's corners are one run of at most three a triangle once equal ones are merged, so its
+// indices fit two bytes counted from the run's first corner, which each draw points the corner
+// attributes at (GLES 3.0 has no base vertex): half of a town's index buffer, which on a
+// software renderer lives in main memory.
+static_assert(kPartTriangles * 3 <= 65536);
 // On a renderer that draws on the CPU, the meshes are handed over in batches of about this many
 // triangles: its threads shade the pixels of one batch while this thread sets up the next,
 // instead of all of them waiting for the whole frame. Fewer would spend more on each batch's
@@ -78,6 +84,17 @@ PackedVertex pack(const Vertex& v) {
     PackedVertex out{v.position, packNormal(v.normal), {}};
     for (int c = 0; c < 4; ++c) out.colour[c] = std::uint8_t(nearest(std::max(v.colour[c], 0.0f), 255.0f));
     return out;
+}
+
+// The bound vertex buffer's corners, from `firstCorner` on, as the mesh program's attributes.
+void pointCornerAttributes(std::uint32_t firstCorner) {
+    const GLsizei stride = sizeof(PackedVertex);
+    const std::size_t base = std::size_t(firstCorner) * sizeof(PackedVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(PackedVertex, position)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(PackedVertex, normal)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(PackedVertex, colour)));
 }
 
 // What the mesh program reads per instance: the model matrix, and the normal matrix worked out
@@ -214,13 +231,14 @@ struct GlRenderer::State {
     int maxViewportPx[2] = {4096, 4096};
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log) {
+std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log, const std::filesystem::path& programFolder) {
     auto state = std::make_unique<State>();
     state->dialect = dialect;
-    Result<> built = state->meshProgram.build(dialect, meshShader());
-    if (built) built = state->singleMeshProgram.build(dialect, singleMeshShader());
-    if (built) built = state->skyProgram.build(dialect, skyShader());
-    if (built) built = state->overlayProgram.build(dialect, overlayShader());
+    const ProgramBinaryCache programs(programFolder);
+    Result<> built = state->meshProgram.build(dialect, meshShader(), programs);
+    if (built) built = state->singleMeshProgram.build(dialect, singleMeshShader(), programs);
+    if (built) built = state->skyProgram.build(dialect, skyShader(), programs);
+    if (built) built = state->overlayProgram.build(dialect, overlayShader(), programs);
     if (!built) {
         log.error("renderer: shaders do not build: " + built.error());
         return nullptr;
@@ -299,7 +317,7 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     mesh.parts = std::move(partition.parts);
     mesh.occluders = data.occluders;
     mesh.drawDistanceM = data.drawDistanceM;
-    const std::vector<std::uint32_t>& indices = partition.indices.empty() ? data.indices : partition.indices;
+    std::vector<std::uint32_t> indices = partition.indices.empty() ? data.indices : std::move(partition.indices);
     std::vector<PackedVertex> packed;
     if (partition.vertexOrder.empty()) {
         packed.reserve(data.vertices.size());
@@ -308,12 +326,20 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
         packed.reserve(partition.vertexOrder.size());
         for (std::uint32_t from : partition.vertexOrder) packed.push_back(pack(data.vertices[from]));
     }
+    render_detail::mergeEqualCorners(packed, indices, mesh.parts);
+    std::vector<std::uint16_t> shortIndices;
+    shortIndices.reserve(indices.size());
+    for (const MeshPart& part : mesh.parts) {
+        for (std::uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i)
+            shortIndices.push_back(std::uint16_t(indices[i] - part.lowestVertex));
+    }
+    const std::span<const std::byte> indexBytes = std::as_bytes(std::span(shortIndices));
     // A car's or a wheel's mesh comes once per copy of it; a town's is one of a kind and would
     // only be hashed for nothing.
     const bool shareable = packed.size() <= kShareableVertices;
     render_detail::UploadKey key;
     if (shareable) {
-        key = render_detail::uploadKey(std::as_bytes(std::span(packed)), std::as_bytes(std::span(indices)));
+        key = render_detail::uploadKey(std::as_bytes(std::span(packed)), indexBytes);
         if (const GlMesh* same = state_->sharedMeshes.share(key)) {
             // Only the buffers are shared: what the mesh hides and how far it is drawn are its own.
             GlMesh copy = *same;
@@ -331,16 +357,11 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(PackedVertex)), packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(PackedVertex);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes.size()), indexBytes.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, colour)));
+    pointCornerAttributes(0);
     // The model and normal columns are pointed into the shared instance buffer at draw time.
     // Until then they point at its start: a mesh only ever drawn as one copy (whose program
     // reads none of them) must still not leave an enabled array without a buffer.
@@ -395,20 +416,14 @@ bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
 
 bool GlRenderer::updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) {
     GlTexture* found = state_->textures.get(texture.slot, texture.generation);
-    if (!found || !render_detail::uploadable(image) || image.width != found->width || image.height != found->height ||
-        !render_detail::inside(image, region.x, region.y, region.width, region.height)) {
+    if (!found || !render_detail::uploadable(image) || image.width != region.width || image.height != region.height ||
+        !render_detail::inside(found->width, found->height, region.x, region.y, region.width, region.height)) {
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, found->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
     glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.rgba.data());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     return true;
 }
 
@@ -655,13 +670,15 @@ void GlRenderer::drawMeshes() {
             pass.boundMaterial = draw.material;
         }
         glBindVertexArray(draw.mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, draw.mesh->vertexBuffer);
+        pointCornerAttributes(part.lowestVertex);
+        const void* firstIndex = reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint16_t));
         if (count == 1) {
             const glm::mat4& model = *draw.model;
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
             glUniformMatrix4fv(pass.uniforms.model, 1, GL_FALSE, glm::value_ptr(model));
             glUniformMatrix3fv(pass.uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
+            glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_SHORT, firstIndex);
         } else {
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
             const std::size_t base = instance * sizeof(InstanceData);
@@ -673,8 +690,7 @@ void GlRenderer::drawMeshes() {
                 glVertexAttribPointer(kNormalColumn0 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
             }
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)), count);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_SHORT, firstIndex, count);
             instance += std::size_t(count);
         }
         ++s.stats.meshDrawCalls;

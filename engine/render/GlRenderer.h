@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -15,8 +16,10 @@ namespace engine {
 // per run of quads sharing a texture.
 class GlRenderer final : public Renderer {
 public:
-    // Empty, with the driver's message logged, when the programs do not build.
-    static std::unique_ptr<GlRenderer> create(GlDialect dialect, Log& log);
+    // Empty, with the driver's message logged, when the programs do not build. With a folder
+    // the linked programs are kept there and taken from there in later runs (see
+    // ProgramBinaryCache).
+    static std::unique_ptr<GlRenderer> create(GlDialect dialect, Log& log, const std::filesystem::path& programFolder = {});
     ~GlRenderer() override;
 
     MeshHandle createMesh(const MeshData& data) override;

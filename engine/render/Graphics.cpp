@@ -5,11 +5,11 @@
 
 namespace engine {
 
-Graphics Graphics::open(const WindowDef& def, Log& log) {
+Graphics Graphics::open(const WindowDef& def, Log& log, const std::filesystem::path& programFolder) {
     Graphics graphics;
     graphics.window = Window::open(def, log);
     if (graphics.window) {
-        graphics.renderer = GlRenderer::create(def.dialect, log);
+        graphics.renderer = GlRenderer::create(def.dialect, log, programFolder);
         if (!graphics.renderer) graphics.window.reset();
     }
     if (!graphics.renderer) {

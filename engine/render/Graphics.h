@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -15,7 +16,9 @@ struct Graphics {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
 
-    static Graphics open(const WindowDef& def, Log& log);
+    // `programFolder`: where the renderer keeps its linked programs between runs (none when
+    // empty; see ProgramBinaryCache).
+    static Graphics open(const WindowDef& def, Log& log, const std::filesystem::path& programFolder = {});
 
     Graphics() = default;
     Graphics(Graphics&&) = default;

@@ -17,9 +17,9 @@ inline bool uploadable(const Image& image) {
     return image.rgba.size() == std::size_t(image.width) * std::size_t(image.height) * 4u;
 }
 
-// The region lies inside the picture and holds at least one pixel.
-inline bool inside(const Image& image, int x, int y, int width, int height) {
-    return width > 0 && height > 0 && x >= 0 && y >= 0 && x <= image.width - width && y <= image.height - height;
+// The region lies inside a picture of that size and holds at least one pixel.
+inline bool inside(int pictureWidth, int pictureHeight, int x, int y, int width, int height) {
+    return width > 0 && height > 0 && x >= 0 && y >= 0 && x <= pictureWidth - width && y <= pictureHeight - height;
 }
 
 }  // namespace engine::render_detail

@@ -29,8 +29,8 @@ bool NullRenderer::updateTexture(TextureHandle texture, const Image& image) {
 
 bool NullRenderer::updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) {
     const Size* size = textures_.get(texture.slot, texture.generation);
-    return size && render_detail::uploadable(image) && image.width == size->width && image.height == size->height &&
-           render_detail::inside(image, region.x, region.y, region.width, region.height);
+    return size && render_detail::uploadable(image) && image.width == region.width && image.height == region.height &&
+           render_detail::inside(size->width, size->height, region.x, region.y, region.width, region.height);
 }
 
 void NullRenderer::destroyTexture(TextureHandle texture) { textures_.remove(texture.slot, texture.generation); }

@@ -76,9 +76,9 @@ public:
     virtual TextureHandle createTexture(const Image& image, TextureSampling sampling = TextureSampling::Linear) = 0;
     // Replaces the picture (it may change size); it is sampled Linear from then on.
     virtual bool updateTexture(TextureHandle texture, const Image& image) = 0;
-    // Copies `region` of `image`, a picture of the texture's own size, into the texture in
-    // place: how a glyph atlas page takes its new glyphs. False, changing nothing, when the
-    // picture's size differs or the region is not inside it.
+    // Puts `image`, the pixels of `region` alone, into that region of the texture in place:
+    // how a glyph atlas page takes its new glyphs. False, changing nothing, when the picture's
+    // size is not the region's or the region is not inside the texture.
     virtual bool updateTextureRegion(TextureHandle texture, const Image& image, const PixelRect& region) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
     virtual bool isAlive(TextureHandle texture) const = 0;

@@ -217,15 +217,15 @@ void UiRenderer::drawWorldText(Renderer& renderer, const WorldTextItem& item, co
 void UiRenderer::uploadAtlas(Renderer& renderer) {
     for (int i = 0; i < atlas_.pageCount(); ++i) {
         if (i >= static_cast<int>(pages_.size())) {
-            pages_.push_back(renderer.createTexture(atlas_.page(i)));
+            pages_.push_back(renderer.createTexture(atlas_.pageImage(i)));
             atlas_.markPageUploaded(i);
         } else if (atlas_.pageDirty(i)) {
             // Only the new glyphs' box: a whole 1024 x 1024 page is 4 MB to copy for each word.
             const AtlasPixelRect changed = atlas_.pageDirtyRect(i);
             const TextureHandle page = pages_[static_cast<std::size_t>(i)];
             if (changed.width > 0 && changed.height > 0 &&
-                !renderer.updateTextureRegion(page, atlas_.page(i), {changed.x, changed.y, changed.width, changed.height})) {
-                renderer.updateTexture(page, atlas_.page(i));
+                !renderer.updateTextureRegion(page, atlas_.pageImage(i, changed), {changed.x, changed.y, changed.width, changed.height})) {
+                renderer.updateTexture(page, atlas_.pageImage(i));
             }
             atlas_.markPageUploaded(i);
         }

@@ -14,7 +14,7 @@ protected:
 
     // The atlas pixels under a glyph's UV rect, as the renderer will sample them.
     static int inkedPixels(const GlyphAtlas& atlas, const AtlasGlyph& glyph) {
-        const Image& page = atlas.page(glyph.page);
+        const Image page = atlas.pageImage(glyph.page);
         const int x0 = static_cast<int>(glyph.uv.u0 * page.width), y0 = static_cast<int>(glyph.uv.v0 * page.height);
         const int x1 = static_cast<int>(glyph.uv.u1 * page.width), y1 = static_cast<int>(glyph.uv.v1 * page.height);
         int inked = 0;
@@ -42,6 +42,43 @@ TEST_F(GlyphAtlasTest, GlyphIsWrittenUnderItsUvRect) {
         EXPECT_FLOAT_EQ((glyph.uv.v1 - glyph.uv.v0) * 1024.0f, static_cast<float>(glyph.heightPixels));
         EXPECT_GT(inkedPixels(atlas, glyph), glyph.widthPixels * glyph.heightPixels / 8);
     }
+}
+
+TEST_F(GlyphAtlasTest, ARegionsPictureIsThatPartOfThePagesPicture) {
+    GlyphAtlas atlas(GlyphAtlasDef{.pageSizePixels = 256});
+    for (char32_t c : decodeUtf8("Parkline")) atlas.glyph(fonts_, fonts_.findGlyph(c), 24);
+    const AtlasPixelRect changed = atlas.pageDirtyRect(0);
+    const Image whole = atlas.pageImage(0);
+    ASSERT_EQ(whole.width, 256);
+    ASSERT_EQ(whole.rgba.size(), 256u * 256u * 4u);
+    const struct {
+        const char* what;
+        AtlasPixelRect region;
+        AtlasPixelRect expected;
+    } cases[] = {
+        {"the changed box", changed, changed},
+        {"a box across the right and bottom edges", {200, 230, 100, 100}, {200, 230, 56, 26}},
+        {"a box across the top left corner", {-5, -3, 20, 10}, {0, 0, 15, 7}},
+        {"a box wholly outside", {300, 0, 10, 10}, {256, 0, 0, 10}},
+    };
+    for (const auto& c : cases) {
+        const Image part = atlas.pageImage(0, c.region);
+        ASSERT_EQ(part.width, c.expected.width) << c.what;
+        ASSERT_EQ(part.height, c.expected.width == 0 ? part.height : c.expected.height) << c.what;
+        ASSERT_EQ(part.rgba.size(), std::size_t(part.width) * std::size_t(part.height) * 4u) << c.what;
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x) {
+                for (int k = 0; k < 4; ++k) {
+                    const std::size_t from = ((std::size_t(c.expected.y + y) * 256u) + std::size_t(c.expected.x + x)) * 4u + k;
+                    ASSERT_EQ(part.rgba[(std::size_t(y) * std::size_t(part.width) + std::size_t(x)) * 4u + k], whole.rgba[from])
+                        << c.what << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    int inked = 0;
+    for (std::size_t i = 3; i < whole.rgba.size(); i += 4) inked += whole.rgba[i] > 0;
+    EXPECT_GT(inked, 200) << "the word is on the page";
 }
 
 TEST_F(GlyphAtlasTest, CachesByFaceGlyphAndSize) {

@@ -254,11 +254,12 @@ TEST_P(GlRendererTest, APictureDestroyedAfterItsQuadIsQueuedStillDrawsThatFrame)
 }
 
 TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
-    // 4 x 2: all red; then the right half of the new all-green picture is copied in.
+    // 4 x 2: all red; then a 2 x 2 green picture is put in its right half.
     Image red{4, 2, {}};
     for (int i = 0; i < 8; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
-    Image green = red;
-    for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = 0, green.rgba[i + 1] = 255;
+    Image green{2, 2, {}};
+    for (int i = 0; i < 4; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+    const Image greenRow{2, 1, std::vector<std::uint8_t>(green.rgba.begin(), green.rgba.begin() + 8)};
     TextureHandle texture = renderer().createTexture(red);
     ASSERT_TRUE(texture);
     EXPECT_TRUE(renderer().updateTextureRegion(texture, green, {.x = 2, .y = 0, .width = 2, .height = 2}));
@@ -267,10 +268,10 @@ TEST_P(GlRendererTest, ARegionOfAPictureIsReplacedInPlaceAndNothingElse) {
         Image picture;
         PixelRect region;
     };
-    const Refused refused[] = {{"another size", Image{2, 2, std::vector<std::uint8_t>(16, 9)}, {0, 0, 1, 1}},
-                               {"past the right edge", green, {3, 0, 2, 1}},
-                               {"above the top", green, {0, -1, 1, 1}},
-                               {"no pixels", green, {1, 1, 0, 1}}};
+    const Refused refused[] = {{"another size than the region", green, {0, 0, 1, 1}},
+                               {"past the right edge", greenRow, {3, 0, 2, 1}},
+                               {"above the top", greenRow, {0, -1, 2, 1}},
+                               {"no pixels", Image{}, {1, 1, 0, 1}}};
     for (const Refused& r : refused) EXPECT_FALSE(renderer().updateTextureRegion(texture, r.picture, r.region)) << r.name;
     EXPECT_FALSE(renderer().updateTextureRegion(TextureHandle{}, green, {0, 0, 1, 1}));
     begin();
@@ -423,6 +424,35 @@ TEST_P(GlRendererTest, AMeshDrawnInPartsShowsWhatItShowsWhole) {
     // last bit.
     EXPECT_LT(differing, 20);
     keepArtefact(parts, std::string("parts-") + (GetParam() == GlDialect::Es300 ? "es" : "desktop"));
+}
+
+TEST_P(GlRendererTest, AMeshWhoseCornersSpreadFarApartDrawsAsItsCompactCopy) {
+    // The box's corners come 70,000 places after a corner that one empty triangle uses, with
+    // none used in between, and every corner twice over: what is uploaded keeps only the
+    // corners used, once each, and draws the same.
+    const MeshData compact = mesh::box({.sizeM = {2, 1, 2}, .centreM = {0, 0.5f, 0}});
+    MeshData spread;
+    spread.vertices.assign(70000, Vertex{.position = {0, -50, 0}});
+    for (const Vertex& v : compact.vertices) spread.vertices.insert(spread.vertices.end(), {v, v});
+    for (std::size_t k = 0; k < compact.indices.size(); ++k)
+        spread.indices.push_back(70000 + compact.indices[k] * 2 + std::uint32_t(k % 2));
+    spread.indices.insert(spread.indices.end(), {0, 0, 0});
+    ASSERT_TRUE(spread.valid());
+    auto paint = std::make_shared<Material>(Material{.colour = {0.9f, 0.3f, 0.1f, 1}});
+    const auto draw = [&](const MeshData& data) {
+        MeshHandle mesh = renderer().createMesh(data);
+        EXPECT_TRUE(mesh);
+        begin();
+        renderer().submit(mesh, paint, glm::mat4(1.0f));
+        renderer().submit(mesh, paint, glm::translate(glm::mat4(1.0f), {2.5f, 0, -1}));
+        Image image = finish();
+        renderer().destroyMesh(mesh);
+        return image;
+    };
+    const Image expected = draw(compact);
+    const Image actual = draw(spread);
+    EXPECT_GT(distinctColours(expected), 3u) << "the boxes are in view";
+    EXPECT_EQ(actual.rgba, expected.rgba);
 }
 
 // The pixels two pictures differ in, every other row and column.
