@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs two builds' driving frame benches in turn, ROUNDS times (default 5), on cores 2-14, and
-# prints each run's median frame with the load beside it: figures of two builds are only
+# prints each run's median frame (and the game thread's CPU a frame, where the software
+# renderer's vertex work runs) with the load beside it: figures of two builds are only
 # comparable taken side by side on a shared machine.
 #   bench/drive/compare_frames.sh OTHER/bench_driving_frame [ROUNDS] [THIS/bench_driving_frame]
 set -euo pipefail
@@ -18,7 +19,7 @@ for ((round = 1; round <= rounds; ++round)); do
           if ($i ~ /^triangles=/) triangles = substr($i, 11)
         }
         split($1, name, "/")
-        printf "%-14s median %6.2f ms  mean %s ms  triangles %s  load %s  %s\n", name[1], median, $2, triangles, load, bench
+        printf "%-14s median %6.2f ms  mean %s ms  game thread %s ms  triangles %s  load %s  %s\n", name[1], median, $2, $4, triangles, load, bench
       }'
   done
 done

@@ -135,7 +135,16 @@ struct OverlayRun {
 struct MeshUniforms {
     GLint viewProjection, cameraPosition, colour, emission, vertexColourBlend, sunDirection, sunColour,
         ambientSky, ambientGround, fogColour, fogRange;
+    GLint model = -1, normalMatrix = -1;  // the single-copy program's only
 };
+
+MeshUniforms meshUniforms(const GlProgram& m) {
+    return {m.uniform("uViewProjection"), m.uniform("uCameraPosition"), m.uniform("uColour"),
+            m.uniform("uEmission"),       m.uniform("uVertexColourBlend"), m.uniform("uSunDirection"),
+            m.uniform("uSunColour"),      m.uniform("uAmbientSky"),     m.uniform("uAmbientGround"),
+            m.uniform("uFogColour"),      m.uniform("uFogRange"),       m.uniform("uModel"),
+            m.uniform("uNormalMatrix")};
+}
 
 struct SkyUniforms {
     GLint inverseViewProjection, cameraPosition, topColour, horizonColour;
@@ -180,8 +189,8 @@ float nearestDistance(const MeshPart& part, const glm::mat4& model, const glm::v
 
 struct GlRenderer::State {
     GlDialect dialect = GlDialect::Desktop330;
-    GlProgram meshProgram, skyProgram, overlayProgram;
-    MeshUniforms mesh{};
+    GlProgram meshProgram, singleMeshProgram, skyProgram, overlayProgram;
+    MeshUniforms mesh{}, singleMesh{};
     SkyUniforms sky{};
     GLint overlayViewport = -1, overlayTexture = -1;
     bool drawsOnTheCpu = false;
@@ -227,17 +236,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(GlDialect dialect, Log& log, cons
     state->dialect = dialect;
     const ProgramBinaryCache programs(programFolder);
     Result<> built = state->meshProgram.build(dialect, meshShader(), programs);
+    if (built) built = state->singleMeshProgram.build(dialect, singleMeshShader(), programs);
     if (built) built = state->skyProgram.build(dialect, skyShader(), programs);
     if (built) built = state->overlayProgram.build(dialect, overlayShader(), programs);
     if (!built) {
         log.error("renderer: shaders do not build: " + built.error());
         return nullptr;
     }
-    const GlProgram& m = state->meshProgram;
-    state->mesh = {m.uniform("uViewProjection"), m.uniform("uCameraPosition"), m.uniform("uColour"),
-                   m.uniform("uEmission"),       m.uniform("uVertexColourBlend"), m.uniform("uSunDirection"),
-                   m.uniform("uSunColour"),      m.uniform("uAmbientSky"),     m.uniform("uAmbientGround"),
-                   m.uniform("uFogColour"),      m.uniform("uFogRange")};
+    state->mesh = meshUniforms(state->meshProgram);
+    state->singleMesh = meshUniforms(state->singleMeshProgram);
     const GlProgram& s = state->skyProgram;
     state->sky = {s.uniform("uInverseViewProjection"), s.uniform("uCameraPosition"), s.uniform("uTopColour"),
                   s.uniform("uHorizonColour")};
@@ -356,13 +363,20 @@ MeshHandle GlRenderer::createMesh(const MeshData& data) {
     glEnableVertexAttribArray(2);
     pointCornerAttributes(0);
     // The model and normal columns are pointed into the shared instance buffer at draw time.
+    // Until then they point at its start: a mesh only ever drawn as one copy (whose program
+    // reads none of them) must still not leave an enabled array without a buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, state_->instanceBuffer);
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(kModelColumn0 + column);
         glVertexAttribDivisor(kModelColumn0 + column, 1);
+        glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
     }
     for (GLuint column = 0; column < 3; ++column) {
         glEnableVertexAttribArray(kNormalColumn0 + column);
         glVertexAttribDivisor(kNormalColumn0 + column, 1);
+        glVertexAttribPointer(kNormalColumn0 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
     }
     glBindVertexArray(0);
     if (shareable) state_->sharedMeshes.add(key, mesh.vertexArray, mesh);
@@ -590,19 +604,24 @@ void GlRenderer::drawMeshes() {
     std::stable_sort(groups.begin(), groups.end(),
                      [](const State::Group& a, const State::Group& b) { return a.nearest < b.nearest; });
 
+    // Groups of one copy take their matrices as uniforms; only the others need the instance
+    // buffer.
     s.instances.clear();
     for (const State::Group& group : groups) {
+        if (group.end - group.first < 2) continue;
         for (std::size_t i = group.first; i < group.end; ++i) {
             const glm::mat4& model = *s.partDraws[i].model;
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
             s.instances.push_back({model, {normal[0], normal[1], normal[2]}});
         }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    // Orphaning the old storage lets the driver keep drawing last frame's data undisturbed.
-    const GLsizeiptr instanceBytes = GLsizeiptr(s.instances.size() * sizeof(InstanceData));
-    glBufferData(GL_ARRAY_BUFFER, instanceBytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, instanceBytes, s.instances.data());
+    if (!s.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        // Orphaning the old storage lets the driver keep drawing last frame's data undisturbed.
+        const GLsizeiptr instanceBytes = GLsizeiptr(s.instances.size() * sizeof(InstanceData));
+        glBufferData(GL_ARRAY_BUFFER, instanceBytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, instanceBytes, s.instances.data());
+    }
 
     const SceneLighting& light = s.lighting;
     glm::vec3 sun = glm::length(light.sunDirection) > 1e-6f ? glm::normalize(light.sunDirection) : glm::vec3(0, -1, 0);
@@ -613,44 +632,67 @@ void GlRenderer::drawMeshes() {
     glCullFace(GL_BACK);
     // A mirrored view (a camera looking along +Z) turns every outward face clockwise on screen.
     glFrontFace(glm::determinant(glm::mat3(s.camera.view())) < 0.0f ? GL_CW : GL_CCW);
-    glUseProgram(s.meshProgram.id());
-    glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(s.mesh.cameraPosition, 1, glm::value_ptr(s.camera.positionM));
-    glUniform3fv(s.mesh.sunDirection, 1, glm::value_ptr(sun));
-    glUniform3fv(s.mesh.sunColour, 1, glm::value_ptr(light.sunColour));
-    glUniform3fv(s.mesh.ambientSky, 1, glm::value_ptr(light.ambientSkyColour));
-    glUniform3fv(s.mesh.ambientGround, 1, glm::value_ptr(light.ambientGroundColour));
-    glUniform3fv(s.mesh.fogColour, 1, glm::value_ptr(light.skyHorizonColour));
-    glUniform2f(s.mesh.fogRange, light.fogStartM, light.fogEndM);
+    struct MeshPass {
+        const GlProgram& program;
+        const MeshUniforms& uniforms;
+        const Material* boundMaterial = nullptr;
+    };
+    MeshPass passes[2] = {{s.meshProgram, s.mesh}, {s.singleMeshProgram, s.singleMesh}};
+    for (const MeshPass& pass : passes) {
+        const MeshUniforms& u = pass.uniforms;
+        glUseProgram(pass.program.id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(s.camera.positionM));
+        glUniform3fv(u.sunDirection, 1, glm::value_ptr(sun));
+        glUniform3fv(u.sunColour, 1, glm::value_ptr(light.sunColour));
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(light.ambientSkyColour));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(light.ambientGroundColour));
+        glUniform3fv(u.fogColour, 1, glm::value_ptr(light.skyHorizonColour));
+        glUniform2f(u.fogRange, light.fogStartM, light.fogEndM);
+    }
 
     std::size_t instance = 0;
     int batchTriangles = 0;
-    const Material* boundMaterial = nullptr;
+    MeshPass* current = &passes[1];
     for (const State::Group& group : groups) {
         const PartDraw& draw = s.partDraws[group.first];
         const MeshPart& part = draw.mesh->parts[draw.part];
-        if (draw.material != boundMaterial) {
-            glUniform4fv(s.mesh.colour, 1, glm::value_ptr(draw.material->colour));
-            glUniform1f(s.mesh.emission, draw.material->emission);
-            glUniform1f(s.mesh.vertexColourBlend, draw.material->vertexColourBlend);
-            boundMaterial = draw.material;
+        const GLsizei count = GLsizei(group.end - group.first);
+        MeshPass& pass = passes[count == 1 ? 1 : 0];
+        if (&pass != current) {
+            glUseProgram(pass.program.id());
+            current = &pass;
+        }
+        if (draw.material != pass.boundMaterial) {
+            glUniform4fv(pass.uniforms.colour, 1, glm::value_ptr(draw.material->colour));
+            glUniform1f(pass.uniforms.emission, draw.material->emission);
+            glUniform1f(pass.uniforms.vertexColourBlend, draw.material->vertexColourBlend);
+            pass.boundMaterial = draw.material;
         }
         glBindVertexArray(draw.mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, draw.mesh->vertexBuffer);
         pointCornerAttributes(part.lowestVertex);
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-        const std::size_t base = instance * sizeof(InstanceData);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+        const void* firstIndex = reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint16_t));
+        if (count == 1) {
+            const glm::mat4& model = *draw.model;
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix4fv(pass.uniforms.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(pass.uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            glDrawElements(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_SHORT, firstIndex);
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+            const std::size_t base = instance * sizeof(InstanceData);
+            for (GLuint column = 0; column < 4; ++column) {
+                glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * sizeof(glm::vec4)));
+            }
+            for (GLuint column = 0; column < 3; ++column) {
+                glVertexAttribPointer(kNormalColumn0 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_SHORT, firstIndex, count);
+            instance += std::size_t(count);
         }
-        for (GLuint column = 0; column < 3; ++column) {
-            glVertexAttribPointer(kNormalColumn0 + column, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
-        }
-        const GLsizei count = GLsizei(group.end - group.first);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_SHORT,
-                                reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint16_t)), count);
         ++s.stats.meshDrawCalls;
         s.stats.triangles += int(part.indexCount / 3) * count;
         batchTriangles += int(part.indexCount / 3) * count;
@@ -658,7 +700,6 @@ void GlRenderer::drawMeshes() {
             glFlush();
             batchTriangles = 0;
         }
-        instance += std::size_t(count);
     }
 }
 

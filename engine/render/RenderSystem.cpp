@@ -36,12 +36,15 @@ void RenderSystem::draw(Runtime& runtime) {
     renderer_.beginFrame({.widthPx = widthPx_, .heightPx = heightPx_});
     renderer_.setLighting(lighting_);
     if (Camera* camera = activeCamera(runtime)) {
-        renderer_.setCamera(camera->view());
+        const PerspectiveCamera view = camera->view();
+        renderer_.setCamera(view);
         const MotionHistory& motion = runtime.motion();
         const float blend = runtime.time().stepBlend;
         for (MeshRenderer* meshRenderer : runtime.findComponents<MeshRenderer>()) {
             if (!meshRenderer->isActiveAndEnabled() || !meshRenderer->mesh) continue;
-            renderer_.submit(meshRenderer->mesh, meshRenderer->material, motion.drawnMatrix(meshRenderer->object(), blend));
+            const glm::mat4 model = motion.drawnMatrix(meshRenderer->object(), blend);
+            const MeshHandle look = meshRenderer->lookFor(glm::distance(glm::vec3(model[3]), view.positionM));
+            renderer_.submit(look, meshRenderer->material, model);
         }
     }
     for (const OverlayPass& pass : overlayPasses_) pass(renderer_);

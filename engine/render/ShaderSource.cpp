@@ -44,6 +44,37 @@ void main() {
 }
 )";
 
+// The same for a mesh drawn once: its model and normal matrices as uniforms. A software
+// renderer fetches every attribute for every corner, instance columns included, and nearly every
+// draw of a frame (the parts of a town, a car's body) is of one copy.
+constexpr std::string_view kSingleMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec4 uColour;
+uniform float uEmission;
+uniform float uVertexColourBlend;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLit;
+out vec3 vWorldPosition;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 base = uColour.rgb * mix(vec3(1.0), aColour.rgb, uVertexColourBlend);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLit = base * (ambient + uSunColour * sun) + base * uEmission;
+    vWorldPosition = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vLit;
 // The distance is taken per pixel: interpolated from the corners it would fog the middle of a
@@ -163,6 +194,7 @@ std::string shaderSource(GlDialect dialect, std::string_view body) {
 }
 
 ShaderPair meshShader() { return {kMeshVertex, kMeshFragment}; }
+ShaderPair singleMeshShader() { return {kSingleMeshVertex, kMeshFragment}; }
 ShaderPair skyShader() { return {kSkyVertex, kSkyFragment}; }
 ShaderPair overlayShader() { return {kOverlayVertex, kOverlayFragment}; }
 

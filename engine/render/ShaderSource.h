@@ -19,6 +19,8 @@ std::string shaderSource(GlDialect dialect, std::string_view body);
 
 // The renderer's programs, as bodies without a version line.
 ShaderPair meshShader();
+// The mesh program for one copy: the model and normal matrices as uniforms.
+ShaderPair singleMeshShader();
 ShaderPair skyShader();
 ShaderPair overlayShader();
 

@@ -195,6 +195,9 @@ CarMeshes generateCar(const CarShape& s) {
     detail::addInterior(out, s, sil);
     engine::mesh::bakeGroundOcclusion(out.body, {.groundYM = 0.0f, .fadeHeightM = 0.55f, .strength = 0.45f});
     engine::mesh::bakeGroundOcclusion(out.trim, {.groundYM = 0.0f, .fadeHeightM = 0.5f, .strength = 0.3f});
+    // The windows are opaque from outside: the cabin is seen only by a camera in it, and every
+    // car in view would otherwise send its dashboard and seats for nothing.
+    for (engine::MeshData* inside : {&out.interior, &out.steeringWheel, &out.needle}) inside->drawDistanceM = kCabinSeenWithinM;
     return out;
 }
 

@@ -48,6 +48,10 @@ struct CarMeshes {
     engine::MeshData needle;  // in its own frame, from the pivot towards the dial's zero mark
 };
 
+// The interior, steering wheel and needles are drawn only for a camera this near them (the
+// driver's and the bonnet's views): from outside, the windows hide them.
+inline constexpr float kCabinSeenWithinM = 1.5f;
+
 // Both expect a shape that went through sanitizeShape.
 CarLayout carLayout(const CarShape& shape);
 CarMeshes generateCar(const CarShape& shape);

@@ -19,9 +19,10 @@ constexpr glm::vec4 kWell{0.12f, 0.12f, 0.13f, 1.0f};
 glm::vec3 radial(float angle) { return {0.0f, std::cos(angle), std::sin(angle)}; }
 
 // One ring of the turned profile: from (r0, x0) to (r1, x1), facing (outR, outX).
-void lathe(MeshWriter& w, float r0, float x0, float r1, float x1, float outR, float outX, glm::vec4 colour) {
-    for (int i = 0; i < kTyreSegments; ++i) {
-        float a0 = kTau * float(i) / kTyreSegments, a1 = kTau * float(i + 1) / kTyreSegments;
+void lathe(MeshWriter& w, float r0, float x0, float r1, float x1, float outR, float outX, glm::vec4 colour,
+           int segments = kTyreSegments) {
+    for (int i = 0; i < segments; ++i) {
+        float a0 = kTau * float(i) / float(segments), a1 = kTau * float(i + 1) / float(segments);
         glm::vec3 mid = radial((a0 + a1) * 0.5f);
         glm::vec3 outward = glm::vec3(outX, 0.0f, 0.0f) + mid * outR;
         glm::vec3 p00 = glm::vec3(x0, 0, 0) + radial(a0) * r0, p01 = glm::vec3(x0, 0, 0) + radial(a1) * r0;
@@ -142,6 +143,28 @@ engine::MeshData generateWheel(const RimShape& rim, const WheelSize& size) {
     lathe(w, hubR, backX, hubR, face - rim.dishM * 0.3f, 1.0f, 0.0f, hub);
     disc(w, hubR, face - rim.dishM * 0.3f, 1.0f, hub, 10);
     disc(w, hubR * 0.45f, face - rim.dishM * 0.3f + 0.004f, 1.0f, glm::vec4(glm::min(rim.hubColour + 0.25f, glm::vec3(1)), 1), 8);
+    return mesh;
+}
+
+engine::MeshData generateFarWheel(const RimShape& rim, const WheelSize& size) {
+    engine::MeshData mesh;
+    MeshWriter w(mesh);
+    // Twelve, so that the outline reaches as far along and across as the round tyre does.
+    constexpr int kSegments = 12;
+    const float R = size.radiusM, hw = size.widthM * 0.5f;
+    const float rimR = R * rim.rimShare;
+    const float lipR = rimR * 0.88f;
+    const float face = hw - 0.005f;
+    // The lip stays a bright ring; inside it the spokes and the dark well between them blend
+    // into one tone a few pixels wide.
+    const glm::vec4 rimColour(rim.colour, 1.0f);
+    const glm::vec4 spokeTone(glm::mix(rim.colour, glm::vec3(kWell), 0.5f), 1.0f);
+    lathe(w, rimR, -hw, R, -hw, 0.0f, -1.0f, kRubber, kSegments);
+    lathe(w, R, -hw, R, hw, 1.0f, 0.0f, kRubber, kSegments);
+    lathe(w, R, hw, rimR, face, 0.0f, 1.0f, kRubber, kSegments);
+    lathe(w, rimR, face, lipR, face, 0.0f, 1.0f, rimColour, kSegments);
+    disc(w, lipR, face - rim.dishM, 1.0f, spokeTone, kSegments);
+    disc(w, rimR, -hw, -1.0f, kWell, kSegments);
     return mesh;
 }
 

@@ -70,17 +70,25 @@ void WheelModel::build() {
     child.transform().localRotation =
         wheelRotation == WheelRotation::Left ? glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0);
     release();
-    if (auto* system = runtime().service<engine::RenderSystem>()) mesh_ = system->renderer().createMesh(meshData);
+    if (auto* system = runtime().service<engine::RenderSystem>()) {
+        mesh_ = system->renderer().createMesh(meshData);
+        farMesh_ = system->renderer().createMesh(generateFarWheel(rim, {.radiusM = radius, .widthM = width}));
+    }
     auto* renderer = child.getComponent<engine::MeshRenderer>();
     renderer->mesh = mesh_;
+    renderer->farMesh = farMesh_;
+    renderer->farFromM = kFarWheelFromM;
     renderer->material = material_;
     builtRim_ = rimIndex;
 }
 
 void WheelModel::release() {
-    if (!mesh_) return;
-    if (auto* system = runtime().service<engine::RenderSystem>()) system->renderer().destroyMesh(mesh_);
+    if (auto* system = runtime().service<engine::RenderSystem>()) {
+        for (engine::MeshHandle mesh : {mesh_, farMesh_})
+            if (mesh) system->renderer().destroyMesh(mesh);
+    }
     mesh_ = {};
+    farMesh_ = {};
 }
 
 void WheelModel::onDestroy() { release(); }

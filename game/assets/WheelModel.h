@@ -69,6 +69,7 @@ private:
     };
     Followed followed_;
     engine::MeshHandle mesh_;
+    engine::MeshHandle farMesh_;  // its look from afar (generateFarWheel)
     engine::Handle<engine::Object> tyre_;
     std::shared_ptr<engine::Material> material_ = std::make_shared<engine::Material>();
     int builtRim_ = -1;

@@ -50,23 +50,63 @@ void lamp(engine::MeshData& m, engine::MeshData& glow, const glm::mat4& at) {
     box(glow, at, {0, 6.36f, 1.7f}, {0.28f, 0.03f, 0.6f}, kLampLight);
 }
 
-void parkedCar(engine::MeshData& m, const glm::mat4& at, const Prop& p) {
-    const glm::vec4 paint = propColour(p, {0.7f, 0.1f, 0.1f, 1.0f});
-    box(m, at, {0, 0.62f, 0}, {1.78f, 0.62f, 4.2f}, paint);
-    box(m, at, {0, 1.18f, -0.25f}, {1.6f, 0.5f, 2.1f}, kGlass);
-    box(m, at, {0, 1.45f, -0.25f}, {1.5f, 0.06f, 1.9f}, paint);
-    for (float x : {-0.8f, 0.8f}) {
-        for (float z : {-1.35f, 1.35f}) {
-            appendPart(m, engine::mesh::cylinder({.radiusM = 0.33f, .lengthM = 0.24f, .segments = 8,
-                                                            .axis = engine::mesh::Axis::X, .centreM = {x, 0.33f, z},
-                                                            .sideColour = kTyre, .capColour = kSteel}),
-                                 at);
+// The faces of `shape` that face along `direction` (its normal within 60 degrees of it).
+engine::MeshData facesAlong(const engine::MeshData& shape, glm::vec3 direction) {
+    engine::MeshData out;
+    for (std::size_t t = 0; t + 2 < shape.indices.size(); t += 3) {
+        if (glm::dot(shape.vertices[shape.indices[t]].normal, direction) <= 0.5f) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            out.indices.push_back(static_cast<std::uint32_t>(out.vertices.size()));
+            out.vertices.push_back(shape.vertices[shape.indices[t + k]]);
         }
     }
-    box(m, at, {-0.6f, 0.7f, 2.11f}, {0.35f, 0.14f, 0.04f}, {0.95f, 0.95f, 0.85f, 1.0f});
-    box(m, at, {0.6f, 0.7f, 2.11f}, {0.35f, 0.14f, 0.04f}, {0.95f, 0.95f, 0.85f, 1.0f});
-    box(m, at, {-0.6f, 0.75f, -2.11f}, {0.35f, 0.12f, 0.04f}, {0.7f, 0.08f, 0.06f, 1.0f});
-    box(m, at, {0.6f, 0.75f, -2.11f}, {0.35f, 0.12f, 0.04f}, {0.7f, 0.08f, 0.06f, 1.0f});
+    return out;
+}
+
+// A box without its bottom: a parked car's boxes seen from afar, always from above.
+void boxFromAbove(engine::MeshData& m, glm::vec3 centreM, glm::vec3 sizeM, const glm::vec4& colour) {
+    const engine::MeshData whole = engine::mesh::box({.sizeM = sizeM, .centreM = centreM, .colour = colour});
+    for (glm::vec3 side : {glm::vec3(0, 1, 0), glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)})
+        appendPart(m, facesAlong(whole, side), glm::mat4(1.0f));
+}
+
+void wholeBox(engine::MeshData& m, glm::vec3 centreM, glm::vec3 sizeM, const glm::vec4& colour) {
+    box(m, glm::mat4(1.0f), centreM, sizeM, colour);
+}
+
+void parkedCarLook(engine::MeshData& m, const glm::vec4& paint, bool far) {
+    void (*const part)(engine::MeshData&, glm::vec3, glm::vec3, const glm::vec4&) = far ? boxFromAbove : wholeBox;
+    part(m, {0, 0.62f, 0}, {1.78f, 0.62f, 4.2f}, paint);
+    part(m, {0, 1.18f, -0.25f}, {1.6f, 0.5f, 2.1f}, kGlass);
+    part(m, {0, 1.45f, -0.25f}, {1.5f, 0.06f, 1.9f}, paint);
+    for (float x : {-0.8f, 0.8f}) {
+        for (float z : {-1.35f, 1.35f}) {
+            appendPart(m, engine::mesh::cylinder({.radiusM = 0.33f, .lengthM = 0.24f, .segments = far ? 6 : 8,
+                                                  .axis = engine::mesh::Axis::X, .centreM = {x, 0.33f, z},
+                                                  .sideColour = kTyre, .capColour = kSteel}),
+                       glm::mat4(1.0f));
+        }
+    }
+    // Head and tail lights stand 2 cm out of the body; from afar only their faces show.
+    const struct { glm::vec3 centre, size; glm::vec4 colour; } lights[4] = {
+        {{-0.6f, 0.7f, 2.11f}, {0.35f, 0.14f, 0.04f}, {0.95f, 0.95f, 0.85f, 1.0f}},
+        {{0.6f, 0.7f, 2.11f}, {0.35f, 0.14f, 0.04f}, {0.95f, 0.95f, 0.85f, 1.0f}},
+        {{-0.6f, 0.75f, -2.11f}, {0.35f, 0.12f, 0.04f}, {0.7f, 0.08f, 0.06f, 1.0f}},
+        {{0.6f, 0.75f, -2.11f}, {0.35f, 0.12f, 0.04f}, {0.7f, 0.08f, 0.06f, 1.0f}}};
+    for (const auto& light : lights) {
+        if (!far) {
+            box(m, glm::mat4(1.0f), light.centre, light.size, light.colour);
+            continue;
+        }
+        const engine::MeshData whole = engine::mesh::box({.sizeM = light.size, .centreM = light.centre, .colour = light.colour});
+        appendPart(m, facesAlong(whole, {0.0f, 0.0f, light.centre.z > 0.0f ? 1.0f : -1.0f}), glm::mat4(1.0f));
+    }
+}
+
+void parkedCar(engine::MeshData& m, const glm::mat4& at, const Prop& p) {
+    engine::MeshData look;
+    parkedCarLook(look, parkedCarPaint(p), false);
+    appendPart(m, look, at);
 }
 
 void container(engine::MeshData& m, const glm::mat4& at, const Prop& p) {
@@ -151,6 +191,14 @@ void appendProp(engine::MeshData& solid, engine::MeshData& glow, const Prop& pro
         case PropKind::TurnLeft: turnSign(solid, at, false); break;
         case PropKind::TurnRight: turnSign(solid, at, true); break;
     }
+}
+
+glm::vec4 parkedCarPaint(const Prop& prop) { return propColour(prop, {0.7f, 0.1f, 0.1f, 1.0f}); }
+
+void appendParkedCar(engine::MeshData& mesh, const glm::mat4& at, const glm::vec4& paint, bool far) {
+    engine::MeshData look;
+    parkedCarLook(look, paint, far);
+    appendPart(mesh, look, at);
 }
 
 glm::vec3 lampCentre(int index) { return {0.0f, 3.95f - 0.36f * float(std::clamp(index, 0, 2)), 0.16f}; }

@@ -11,6 +11,14 @@ void appendProp(engine::MeshData& solid, engine::MeshData& glow, const Prop& pro
 void appendBuilding(engine::MeshData& solid, engine::MeshData& detail, const Building& building);
 void appendLightPost(engine::MeshData& solid, const LightPost& light);
 
+// A parked car placed by `at` (see shapes::frame) in the paint of its prop: as appendProp draws
+// it, or, `far`, its plainer look for copies seen from kParkedCarFarFromM and more (wheels of
+// fewer faces, the lights' faces without their 4 cm sides, no bottoms): the same shape to within
+// a pixel there.
+inline constexpr float kParkedCarFarFromM = 45.0f;
+glm::vec4 parkedCarPaint(const Prop& prop);
+void appendParkedCar(engine::MeshData& mesh, const glm::mat4& at, const glm::vec4& paint, bool far);
+
 // Where a light post's lamps sit in its own coordinates (facing +Z), from the top: red, amber,
 // green.
 glm::vec3 lampCentre(int index);

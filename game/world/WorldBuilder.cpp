@@ -5,6 +5,8 @@
 #include <set>
 #include <tuple>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneBuilder.h"
@@ -14,6 +16,7 @@
 #include "engine/traffic/LaneNetwork.h"
 #include "game/shared/Constants.h"
 #include "game/world/RoadSensors.h"
+#include "game/world/PropMeshes.h"
 #include "game/world/WorldGeometry.h"
 
 namespace game {
@@ -25,6 +28,8 @@ engine::Json vec3(glm::vec3 v) { return engine::Json::array({v.x, v.y, v.z}); }
 const char* const kLampNames[3] = {"Red", "Amber", "Green"};
 constexpr float kPatchM = 60.0f;
 constexpr int kMaxPerGroup = 200;
+// Parked cars are drawn in groups of those standing in one such square.
+constexpr float kParkedCarCellM = 12.0f;
 
 bool axisAligned(float headingDegrees) {
     const float r = std::fmod(std::fabs(headingDegrees), 90.0f);
@@ -92,6 +97,7 @@ void WorldBuilder::buildMeshes(engine::Object& root) {
         show(scenery, meshes.solid, lit);
         show(scenery, meshes.detail, lit);
         show(scenery, meshes.glow, material(0.8f));
+        showParkedCars(renderer, scenery, meshes.parkedCars, lit);
     }
 
     // One shared mesh per lamp colour: every post's lamp of that colour is one instanced draw.
@@ -100,6 +106,42 @@ void WorldBuilder::buildMeshes(engine::Object& root) {
     for (int i = 0; i < 3; ++i) {
         lampMeshes_[i] = renderer.createMesh(geometry.litLamps[i]);
         if (lampMeshes_[i]) meshes_.push_back(lampMeshes_[i]);
+    }
+}
+
+void WorldBuilder::showParkedCars(engine::Renderer& renderer, engine::Object& scenery, const std::vector<ParkedCarPlace>& cars,
+                                  const std::shared_ptr<engine::Material>& lit) {
+    if (cars.empty()) return;
+    // Neighbours share a mesh and switch looks together: a hundred cars of a hundred paints as
+    // a hundred meshes would cost a draw each.
+    std::map<std::pair<int, int>, std::vector<const ParkedCarPlace*>> cells;
+    for (const ParkedCarPlace& car : cars) {
+        const glm::vec3 at(car.frame[3]);
+        cells[{static_cast<int>(std::floor(at.x / kParkedCarCellM)), static_cast<int>(std::floor(at.z / kParkedCarCellM))}]
+            .push_back(&car);
+    }
+    engine::Object& parked = runtime().createObject("ParkedCars", &scenery);
+    for (const auto& [cell, inCell] : cells) {
+        glm::vec3 centre(0.0f);
+        for (const ParkedCarPlace* car : inCell) centre += glm::vec3(car->frame[3]);
+        centre /= float(inCell.size());
+        const glm::mat4 fromCentre = glm::translate(glm::mat4(1.0f), -centre);
+        engine::MeshData nearLook, farLook;
+        for (const ParkedCarPlace* car : inCell) {
+            appendParkedCar(nearLook, fromCentre * car->frame, car->paint, false);
+            appendParkedCar(farLook, fromCentre * car->frame, car->paint, true);
+        }
+        engine::Object& group = runtime().createObject("Group", &parked);
+        group.transform().localPosition = centre;
+        auto& drawn = group.addComponent<engine::MeshRenderer>();
+        drawn.material = lit;
+        drawn.mesh = renderer.createMesh(nearLook);
+        drawn.farMesh = renderer.createMesh(farLook);
+        // The look switches by the group's centre, so the switch moves out by more than half a
+        // square's diagonal: no car of the group is then nearer than its plainer look is made for.
+        drawn.farFromM = kParkedCarFarFromM + kParkedCarCellM * 0.75f;
+        for (engine::MeshHandle mesh : {drawn.mesh, drawn.farMesh})
+            if (mesh) meshes_.push_back(mesh);
     }
 }
 

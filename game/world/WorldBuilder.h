@@ -8,8 +8,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderHandles.h"
 #include "game/world/WorldAsset.h"
+#include "game/world/WorldMesh.h"
 
 namespace engine {
+class Renderer;
 class SceneBuilder;
 }
 
@@ -21,7 +23,7 @@ namespace game {
 // named start places. Templates of the driving scene hold one of these per world; a copy of
 // the template builds the whole world.
 //
-// Children made: "Scenery" (meshes), "Ground", "Obstacles", "TrafficLights/<id>/{Red,Amber,
+// Children made: "Scenery" (meshes; "Scenery/ParkedCars/Group" the parked cars, by neighbours), "Ground", "Obstacles", "TrafficLights/<id>/{Red,Amber,
 // Green}", "Traffic" (the lane network) and "Spawns/<name>". The traffic parts are made only
 // when the traffic types are registered.
 //
@@ -45,6 +47,8 @@ protected:
 private:
     void build();
     void buildMeshes(engine::Object& root);
+    void showParkedCars(engine::Renderer& renderer, engine::Object& scenery, const std::vector<ParkedCarPlace>& cars,
+                        const std::shared_ptr<engine::Material>& lit);
     void buildColliders(engine::Object& root);
     void buildLightsAndPlaces(engine::Object& root);
     void buildSensors(engine::Object& root, engine::SceneBuilder& builder, engine::Object* lightRoot);

@@ -129,7 +129,14 @@ WorldMeshes buildWorldMeshes(const WorldAsset& world) {
     // marking, a road) is drawn before the ground under it, which the depth test then spares
     // the software renderer from shading twice.
     for (const LightPost& l : world.lights) appendLightPost(m, l);
-    for (const Prop& p : world.props) appendProp(m, out.glow, terrain.standing(p));
+    for (const Prop& p : world.props) {
+        const Prop standing = terrain.standing(p);
+        if (standing.kind == PropKind::ParkedCar) {
+            out.parkedCars.push_back({frame(standing.positionM, standing.headingDegrees, standing.scale), parkedCarPaint(standing)});
+        } else {
+            appendProp(m, out.glow, standing);
+        }
+    }
     for (const Building& b : world.buildings) appendBuilding(m, out.detail, b);
     for (const Slab& s : world.slabs) slab(m, s);
     for (const Marking& mark : world.markings)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/render/MeshData.h"
 #include "game/world/WorldAsset.h"
 
@@ -18,11 +22,20 @@ inline constexpr float kMarkingY = 0.03f;
 // The faces of `solid` only a few centimetres wide are a third mesh, drawn in the same
 // material up to kDetailDistanceM: past it they cover less than a pixel of a 720-line picture,
 // yet each costs a software renderer as much as a large one.
+//
+// Parked cars are not in these meshes: a town holds a hundred of them, and each is drawn with a
+// plainer look from afar (see appendParkedCar), which the builder does per group of neighbours.
+struct ParkedCarPlace {
+    glm::mat4 frame{1.0f};  // where the car stands, on the ground under it
+    glm::vec4 paint{1.0f};
+};
+
 struct WorldMeshes {
     static constexpr float kDetailDistanceM = 60.0f;
     engine::MeshData solid;
     engine::MeshData glow;
     engine::MeshData detail;
+    std::vector<ParkedCarPlace> parkedCars;
 };
 
 WorldMeshes buildWorldMeshes(const WorldAsset& world);

@@ -139,7 +139,7 @@ TEST_F(ProgramFolderTest, KeepsEachProgramAndDrawsTheSameWithThem) {
     const std::filesystem::path programs = folder / "programs";
     EXPECT_EQ(draw(programs).rgba, compiled.rgba);
     const std::vector<std::filesystem::path> kept = filesIn(programs);
-    EXPECT_EQ(kept.size(), 3u) << "the mesh, sky and overlay programs";
+    EXPECT_EQ(kept.size(), 4u) << "the mesh programs for many copies and for one, the sky and the overlay";
     std::vector<std::filesystem::file_time_type> written;
     for (const auto& file : kept) written.push_back(std::filesystem::last_write_time(file));
 
@@ -166,7 +166,7 @@ TEST_F(ProgramFolderTest, CompilesAgainWhenTheDriverRefusesAKeptProgram) {
         ASSERT_TRUE(cache.load(key));
         refusedSizes[file] = std::filesystem::file_size(file);
     }
-    ASSERT_EQ(refusedSizes.size(), 3u);
+    ASSERT_EQ(refusedSizes.size(), 4u);
     EXPECT_EQ(draw(programs).rgba, compiled.rgba);
     for (const auto& [file, size] : refusedSizes) EXPECT_GT(std::filesystem::file_size(file), size) << "stored anew: " << file;
 }

@@ -76,6 +76,41 @@ TEST_F(RenderSystemTest, DrawsEveryActiveMeshRendererBatchedByMeshAndMaterial) {
     EXPECT_EQ(system->drawCalls(), 3);  // with the sky
 }
 
+// A renderer with a far look draws it past its distance, and keeps whichever look it drew until
+// the distance is past the switch by the margin: no flicker for a mesh at the switch.
+TEST_F(RenderSystemTest, AFarLookIsDrawnPastItsDistanceAndKeptWithinTheMargin) {
+    const MeshHandle plain = graphics.renderer->createMesh(mesh::plane({.sizeM = {1.0f, 1.0f}}));
+    MeshRenderer& drawn = addBox("box", {0, 0, 0}, nullptr);
+    drawn.farMesh = plain;
+    drawn.farFromM = 10.0f;
+    const struct {
+        float cameraZ;
+        int triangles;  // the box's 12 near, the plane's 2 far
+    } steps[] = {{-8.0f, 12}, {-11.5f, 12}, {-12.5f, 2}, {-9.0f, 2}, {-7.5f, 12}, {-12.5f, 2}};
+    for (const auto& step : steps) {
+        cameraObject->transform().localPosition = {0, 0, step.cameraZ};
+        runtime->frame(1.0f / 60.0f);
+        EXPECT_EQ(stats().triangles, step.triangles) << "camera at " << step.cameraZ;
+    }
+    drawn.farMesh = {};
+    runtime->frame(1.0f / 60.0f);
+    EXPECT_EQ(stats().triangles, 12) << "without a far look the mesh is drawn at any distance";
+    graphics.renderer->destroyMesh(plain);
+}
+
+TEST(MeshLook, TheSwitchHasAMarginBothWays) {
+    const struct {
+        bool wasFar;
+        float distanceM;
+        bool far;
+    } cases[] = {{false, 10.0f, false}, {false, 11.9f, false}, {false, 12.1f, true},  {true, 12.1f, true},
+                 {true, 8.1f, true},    {true, 7.9f, false},   {true, NAN, true},     {false, NAN, false},
+                 {false, INFINITY, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(drawnFar(c.wasFar, c.distanceM, 10.0f, 2.0f), c.far) << "was far " << c.wasFar << ", at " << c.distanceM;
+    }
+}
+
 TEST_F(RenderSystemTest, SceneRightIsScreenRightAndTheHighestDepthCameraWins) {
     auto red = std::make_shared<Material>(Material{.colour = {1, 0, 0, 1}});
     auto blue = std::make_shared<Material>(Material{.colour = {0, 0, 1, 1}});

@@ -47,7 +47,7 @@ TEST(ShaderSource, EveryProgramCompilesOfflineInBothDialects) {
     ASSERT_TRUE(haveOfflineCompiler()) << "glslangValidator is missing (package glslang-tools)";
     const testsupport::TestFolder folder;
     const std::pair<const char*, ShaderPair> programs[] = {
-        {"mesh", meshShader()}, {"sky", skyShader()}, {"overlay", overlayShader()}};
+        {"mesh", meshShader()}, {"single mesh", singleMeshShader()}, {"sky", skyShader()}, {"overlay", overlayShader()}};
     for (GlDialect dialect : {GlDialect::Desktop330, GlDialect::Es300}) {
         for (const auto& [name, pair] : programs) {
             SCOPED_TRACE(std::string(name) + (dialect == GlDialect::Es300 ? " es" : " desktop"));

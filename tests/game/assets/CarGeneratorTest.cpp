@@ -78,6 +78,24 @@ TEST_F(CarGenerator, CameraPointsAreInsideTheCabinAndOnTheBonnet) {
     }
 }
 
+// The cabin is left out for cameras farther than kCabinSeenWithinM from it; the driver's view
+// must still be near enough to see the dashboard, and the wheel and needles with it.
+TEST_F(CarGenerator, TheDriversViewIsNearEnoughToSeeTheCabin) {
+    for (int i = 0; i < kCarCount; ++i) {
+        SCOPED_TRACE(carModelPath(i));
+        const CarShape& shape = runtime->assets().load<CarModelData>(carModelPath(i))->safeShape();
+        const CarLayout layout = carLayout(shape);
+        const CarMeshes meshes = generateCar(shape);
+        ASSERT_FALSE(meshes.interior.empty());
+        const auto cabin = bounds(meshes.interior);
+        const glm::vec3 outside = glm::max(glm::max(cabin.min - layout.interiorCameraM, layout.interiorCameraM - cabin.max), glm::vec3(0.0f));
+        EXPECT_LT(glm::length(outside), kCabinSeenWithinM * 0.5f);
+        for (const engine::MeshData* inside : {&meshes.interior, &meshes.steeringWheel, &meshes.needle})
+            EXPECT_EQ(inside->drawDistanceM, kCabinSeenWithinM);
+        EXPECT_FALSE(std::isfinite(meshes.body.drawDistanceM));
+    }
+}
+
 TEST_F(CarGenerator, EveryRimGivesAWheelOfTheAskedSize) {
     for (int r = 0; r < kRimCount; ++r) {
         SCOPED_TRACE(rimPath(r));
@@ -90,6 +108,15 @@ TEST_F(CarGenerator, EveryRimGivesAWheelOfTheAskedSize) {
             EXPECT_NEAR(b.max.y, size.radiusM, 0.002f);
             EXPECT_NEAR(b.max.x, size.widthM * 0.5f, 0.002f);
             EXPECT_NEAR(b.min.x, -size.widthM * 0.5f, 0.002f);
+            // Seen from afar the same wheel is plainer, within the same outline.
+            const engine::MeshData far = generateFarWheel(rim, size);
+            EXPECT_TRUE(wellFormed(far));
+            EXPECT_LT(far.triangleCount() * 3, wheel.triangleCount());
+            const auto f = bounds(far);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(f.min[axis], b.min[axis], 0.01f) << "axis " << axis;
+                EXPECT_NEAR(f.max[axis], b.max[axis], 0.01f) << "axis " << axis;
+            }
         }
     }
 }

@@ -39,8 +39,14 @@ protected:
 
 TEST_P(BuiltWorld, DrawsInAHandfulOfCalls) {
     EXPECT_TRUE(fixture.warnings.empty()) << fixture.warnings.front();
-    // Scenery, its fine detail, glowing lamp heads and one call per lit colour of the traffic lights.
-    EXPECT_LE(builder->drawBatches(), 6);
+    // Scenery, its fine detail, glowing lamp heads and one call per lit colour of the traffic
+    // lights; and one per group of neighbouring parked cars.
+    engine::Object* parked = root->child("Scenery") ? root->child("Scenery")->child("ParkedCars") : nullptr;
+    const int parkedGroups = parked ? static_cast<int>(parked->children().size()) : 0;
+    EXPECT_EQ(parked != nullptr, std::any_of(world->props.begin(), world->props.end(), [](const game::Prop& p) {
+                  return p.kind == game::PropKind::ParkedCar;
+              }));
+    EXPECT_LE(builder->drawBatches(), 6 + parkedGroups);
     EXPECT_LT(builder->drawBatches(), 300);
     EXPECT_GE(builder->drawBatches(), 1);
 }
