@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "NetFixture.h"
 
@@ -76,6 +80,20 @@ TEST_F(NetTest, NobodyListeningIsAFailureWithoutAStatus) {
     EXPECT_EQ(answer.outcome, HttpOutcome::Failed);
     EXPECT_EQ(answer.status, 0);
     EXPECT_NE(answer.error, "");
+}
+
+// The port nobody listens on stays taken while the server runs: were it free, a server started
+// beside this test by another could be given it, and "nobody listening" would get an answer.
+TEST_F(NetTest, TheClosedPortCannotBeTakenByAnotherProcess) {
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server->closedPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int bound = ::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(other);
+    EXPECT_NE(bound, 0) << "port " << server->closedPort << " was free to take";
 }
 
 struct RedirectCase {

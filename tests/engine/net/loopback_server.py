@@ -157,12 +157,13 @@ def serve(server):
     server.serve_forever(poll_interval=0.1)
 
 
-def closed_port():
+def closed_socket():
+    # Bound but never listening: a connection to it is refused, and while the server runs no
+    # other process (another test's server running beside this one) can be given its port.
+    # A port merely probed and closed again was handed out anew, and the "closed" port answered.
     probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return port
+    return probe
 
 
 def main():
@@ -180,8 +181,9 @@ def main():
 
     for server in (plain, secure):
         threading.Thread(target=serve, args=(server,), daemon=True).start()
+    closed = closed_socket()
     print(json.dumps({"http": plain.server_address[1], "https": secure.server_address[1],
-                      "closed": closed_port(), "certificate": certificate}), flush=True)
+                      "closed": closed.getsockname()[1], "certificate": certificate}), flush=True)
 
     deadline = time.monotonic() + LIFETIME_SECONDS
     while time.monotonic() < deadline:
