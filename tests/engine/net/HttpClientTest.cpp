@@ -82,6 +82,28 @@ TEST_F(NetTest, NobodyListeningIsAFailureWithoutAStatus) {
     EXPECT_NE(answer.error, "");
 }
 
+// An answer without a body leaves nothing behind it on the connection: stray bytes there were
+// read as the next request's answer on the kept connection, now and then, as timing had it.
+TEST_F(NetTest, AnAnswerWithoutABodySendsNothingAfterItsHeaders) {
+    const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(connection, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server->httpPort));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /status/204 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(::send(connection, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::recv(connection, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+    ::close(connection);
+    const std::size_t headersEnd = answer.find("\r\n\r\n");
+    ASSERT_NE(headersEnd, std::string::npos) << answer;
+    EXPECT_THAT(answer, ::testing::StartsWith("HTTP/1.1 204"));
+    EXPECT_EQ(answer.substr(headersEnd + 4), "") << "bytes after a 204's headers";
+}
+
 // The port nobody listens on stays taken while the server runs: were it free, a server started
 // beside this test by another could be given it, and "nobody listening" would get an answer.
 TEST_F(NetTest, TheClosedPortCannotBeTakenByAnotherProcess) {

@@ -54,6 +54,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def send_body(self, status, body, content_type="text/plain"):
         self.send_response(status)
+        if status == 204 or status == 304 or status < 200:
+            # These answers never have a body. Bytes sent after one stay in the kept connection
+            # and are read as the next request's answer, which the client takes for HTTP/0.9.
+            self.end_headers()
+            return
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
