@@ -1,19 +1,29 @@
 #include "engine/render/ShaderSource.h"
 
+#include <array>
+#include <cstddef>
+
 namespace engine {
 namespace {
 
 // Per-instance model matrices arrive as four attribute columns so that one call draws every
 // copy of a mesh, and their normal matrices (buildings are boxes scaled unevenly) as three
-// more, worked out once per copy on the CPU instead of once per vertex here.
+// more, worked out once per copy on the CPU instead of once per vertex here. A mesh drawn once
+// (nearly every draw of a frame: the parts of a town, a car's body) takes both as uniforms
+// instead (ONE_COPY): a software renderer fetches every attribute for every corner, instance
+// columns included. One body serves both programs, so their light cannot drift apart.
 //
 // Meshes are flat-shaded (every face owns its corners, see MeshData.h), so light is the same
 // all over a face and is worked out per corner; the fragment shader, which a software renderer
 // runs for every pixel, is left with the fog.
-constexpr std::string_view kMeshVertex = R"(
+constexpr char kMeshVertexBody[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
+#ifdef ONE_COPY
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#else
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
@@ -21,6 +31,7 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec3 aNormal0;
 layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
+#endif
 uniform mat4 uViewProjection;
 uniform vec4 uColour;
 uniform float uEmission;
@@ -32,9 +43,14 @@ uniform vec3 uAmbientGround;
 out vec3 vLit;
 out vec3 vWorldPosition;
 void main() {
+#ifdef ONE_COPY
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+#else
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+#endif
     vec3 base = uColour.rgb * mix(vec3(1.0), aColour.rgb, uVertexColourBlend);
     float sun = max(dot(n, -uSunDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -44,36 +60,18 @@ void main() {
 }
 )";
 
-// The same for a mesh drawn once: its model and normal matrices as uniforms. A software
-// renderer fetches every attribute for every corner, instance columns included, and nearly every
-// draw of a frame (the parts of a town, a car's body) is of one copy.
-constexpr std::string_view kSingleMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform vec4 uColour;
-uniform float uEmission;
-uniform float uVertexColourBlend;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColour;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-out vec3 vLit;
-out vec3 vWorldPosition;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 base = uColour.rgb * mix(vec3(1.0), aColour.rgb, uVertexColourBlend);
-    float sun = max(dot(n, -uSunDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vLit = base * (ambient + uSunColour * sun) + base * uEmission;
-    vWorldPosition = world.xyz;
-    gl_Position = uViewProjection * world;
+// `head` followed by `body`, at compile time, ended by one terminating zero.
+template <std::size_t H, std::size_t B>
+constexpr std::array<char, H + B - 1> joined(const char (&head)[H], const char (&body)[B]) {
+    std::array<char, H + B - 1> out{};
+    for (std::size_t i = 0; i + 1 < H; ++i) out[i] = head[i];
+    for (std::size_t i = 0; i < B; ++i) out[H - 1 + i] = body[i];
+    return out;
 }
-)";
+constexpr auto kSingleMeshVertexText = joined("#define ONE_COPY\n", kMeshVertexBody);
+
+constexpr std::string_view kMeshVertex{kMeshVertexBody, sizeof kMeshVertexBody - 1};
+constexpr std::string_view kSingleMeshVertex{kSingleMeshVertexText.data(), kSingleMeshVertexText.size() - 1};
 
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vLit;

@@ -19,6 +19,14 @@ namespace {
 
 const std::string kText = "hello from loopback\n";
 
+sockaddr_in loopbackAt(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
 HttpLimits document() { return HttpLimits::document(); }
 HttpLimits picture() { return HttpLimits::picture(); }
 HttpLimits withTotal(HttpLimits limits, double seconds) {
@@ -87,10 +95,7 @@ TEST_F(NetTest, NobodyListeningIsAFailureWithoutAStatus) {
 TEST_F(NetTest, AnAnswerWithoutABodySendsNothingAfterItsHeaders) {
     const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(connection, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server->httpPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAt(server->httpPort);
     ASSERT_EQ(::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const std::string request = "GET /status/204 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     ASSERT_EQ(::send(connection, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
@@ -109,10 +114,7 @@ TEST_F(NetTest, AnAnswerWithoutABodySendsNothingAfterItsHeaders) {
 TEST_F(NetTest, TheClosedPortCannotBeTakenByAnotherProcess) {
     const int other = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(other, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server->closedPort));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAt(server->closedPort);
     const int bound = ::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::close(other);
     EXPECT_NE(bound, 0) << "port " << server->closedPort << " was free to take";
