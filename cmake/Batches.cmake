@@ -10,17 +10,6 @@ option(PARKLINE_BATCHED "Compile every target's sources in batches" ON)
 # recompiles its whole batch.
 set(PARKLINE_BATCH_SIZE 32 CACHE STRING "Sources compiled together in one batch")
 
-# The targets declared in the folder `dir` and below it.
-function(_parkline_targets_below dir out)
-  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(folder ${folders})
-    _parkline_targets_below(${folder} more)
-    list(APPEND found ${more})
-  endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
-
 # Replaces the C++ sources of one target by batches of them; headers, generated sources and
 # generator expressions stay as they are.
 function(_parkline_batch_target target)
@@ -74,7 +63,7 @@ function(parkline_batch_sources)
   if(NOT PARKLINE_BATCHED)
     return()
   endif()
-  _parkline_targets_below(${CMAKE_SOURCE_DIR} targets)
+  parkline_targets_below(${CMAKE_SOURCE_DIR} targets)  # cmake/Sanitizers.cmake
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     get_target_property(imported ${target} IMPORTED)
